@@ -1,0 +1,9 @@
+# Warnings as a target of their own, so each target opts in with
+# target_link_libraries instead of global flags.
+add_library(captools_warnings INTERFACE)
+add_library(captools::warnings ALIAS captools_warnings)
+if(MSVC)
+    target_compile_options(captools_warnings INTERFACE /W4)
+else()
+    target_compile_options(captools_warnings INTERFACE -Wall -Wextra)
+endif()

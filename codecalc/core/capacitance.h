@@ -1,0 +1,72 @@
+// Capacitor code arithmetic and the number texts of the calculator window.
+// Plain functions over numbers and texts; no window state, no toolkit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace codecalc {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "codecalc computes in the x87 80-bit extended format (64-bit significand); "
+              "this compiler's long double is another format");
+
+using Value = long double;
+using Exponent = std::int8_t;
+
+// Capacitor codes always give picofarads.
+inline constexpr Exponent kPicofaradExponent = -12;
+
+// The five entries of the unit list, UTF-8 ("µ" is U+00B5 MICRO SIGN). Each
+// carries its unit's exponent in its last three characters.
+extern const std::array<std::string_view, 5> kUnitLabels;
+
+inline constexpr std::string_view kCodeErrorMessage =
+    "Debe ingresar un código de tres números de un capacitor.";
+
+// A text that does not read as a number. what() is the user-facing report,
+// e.g. "'abc' is not a valid floating point value".
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    [[nodiscard]] static ConversionError FloatingPoint(std::string_view text);
+    [[nodiscard]] static ConversionError Integer(std::string_view text);
+};
+
+// An operation whose result is beyond the extended range; it leaves no result.
+class OverflowError : public std::runtime_error {
+public:
+    OverflowError() : std::runtime_error("Floating point overflow") {}
+};
+
+// The exponent a unit label carries in its last three characters ("x10^-03" gives -3).
+// Throws ConversionError when they are not a signed decimal integer of Exponent's range.
+[[nodiscard]] Exponent UnitExponent(std::string_view label);
+
+// 10^n by binary exponentiation; negative n gives the rounded reciprocal of 10^|n|.
+// Throws OverflowError beyond the extended range.
+[[nodiscard]] Value PowerOfTen(int n);
+
+// value expressed in the unit of fromExponent, re-expressed in the unit of toExponent.
+// Throws OverflowError.
+[[nodiscard]] Value Rescale(Value value, Exponent fromExponent, Exponent toExponent);
+
+// Picofarads of a three-position marking code: two significant digits and a
+// multiplier digit, blanks where a position was not filled in ("104" gives 100000).
+// Multiplier digits 8 and 9 are the marking code's x0.01 and x0.1.
+// Throws ConversionError when a position the decode needs is blank.
+[[nodiscard]] Value DecodeCapacitorCode(std::string_view codeText);
+
+// Reads a decimal number: blanks, optional sign, digits with an optional
+// separator, an optional exponent, blanks. Throws ConversionError.
+[[nodiscard]] Value ParseValue(std::string_view text, char decimalSeparator);
+
+// The value field's text: fixed notation with 12 decimals and at most 15
+// significant digits, or scientific form beyond 10^15.
+[[nodiscard]] std::string FormatValue(Value value, char decimalSeparator);
+
+} // namespace codecalc
