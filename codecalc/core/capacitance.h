@@ -40,7 +40,8 @@ public:
 // An operation whose result is beyond the extended range; it leaves no result.
 class OverflowError : public std::runtime_error {
 public:
-    OverflowError() : std::runtime_error("Floating point overflow") {}
+    OverflowError()
+        : std::runtime_error("Floating point overflow") {}
 };
 
 // The exponent a unit label carries in its last three characters ("x10^-03" gives -3).

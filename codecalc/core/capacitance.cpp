@@ -1,0 +1,316 @@
+#include "capacitance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+namespace codecalc {
+
+namespace {
+
+// A unit label is its head, a run of blanks and its tail; building it from the
+// three keeps the table readable and the lengths exact.
+struct LabelText {
+    std::array<char, 128> chars{};
+    std::size_t size = 0;
+
+    constexpr LabelText(std::string_view head, std::size_t blanks, std::string_view tail) {
+        for (const char c : head) {
+            chars[size++] = c;
+        }
+        for (std::size_t i = 0; i < blanks; ++i) {
+            chars[size++] = ' ';
+        }
+        for (const char c : tail) {
+            chars[size++] = c;
+        }
+    }
+
+    [[nodiscard]] constexpr std::string_view View() const { return {chars.data(), size}; }
+};
+
+constexpr LabelText kLabelTexts[] = {
+    {"F (Faradio)", 86, "x10^000"},
+    {"mF (mili Faradio) (10^-3 F)", 63, "x10^-03"},
+    {"\u00B5F (micro Faradio) (10^-6 F)", 58, "x10^-06"},
+    {"nF (nano Faradio) (10^-9 F)", 60, "x10^-09"},
+    {"pF (pico Faradio) (10^-12 F)", 59, "x10^-12"},
+};
+
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A signed decimal integer, with leading blanks allowed; nothing else.
+std::optional<long long> ReadInteger(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) {
+        return std::nullopt;
+    }
+    long long magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsDigit(text[i]) || magnitude > 1'000'000'000) {
+            return std::nullopt;
+        }
+        magnitude = magnitude * 10 + (text[i] - '0');
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+// The power of ten a multiplier digit stands for. In the marking code 8 and 9
+// mean x0.01 and x0.1; read literally they would give values no such part has.
+int MultiplierExponent(long long digit) {
+    switch (digit) {
+    case 8:
+        return -2;
+    case 9:
+        return -1;
+    default:
+        return static_cast<int>(digit);
+    }
+}
+
+bool IsInfinite(Value v) {
+    return std::isinf(v);
+}
+
+} // namespace
+
+const std::array<std::string_view, 5> kUnitLabels = {
+    kLabelTexts[0].View(), kLabelTexts[1].View(), kLabelTexts[2].View(),
+    kLabelTexts[3].View(), kLabelTexts[4].View(),
+};
+
+ConversionError ConversionError::FloatingPoint(std::string_view text) {
+    return ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+ConversionError ConversionError::Integer(std::string_view text) {
+    return ConversionError("'" + std::string(text) + "' is not a valid integer value");
+}
+
+Exponent UnitExponent(std::string_view label) {
+    const std::string_view tail =
+        label.substr(label.size() - std::min<std::size_t>(3, label.size()));
+    const std::optional<long long> exponent = ReadInteger(tail);
+    if (!exponent || *exponent < std::numeric_limits<Exponent>::min() ||
+        *exponent > std::numeric_limits<Exponent>::max()) {
+        throw ConversionError::Integer(tail);
+    }
+    return static_cast<Exponent>(*exponent);
+}
+
+Value PowerOfTen(int n) {
+    if (n == 0) {
+        return 1.0L;
+    }
+    unsigned remaining = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    Value base = 10.0L;
+    Value product = 1.0L;
+    // Square the base only while bits remain, so that 10^4931 never passes
+    // through an intermediate 10^8192.
+    for (;;) {
+        if ((remaining & 1U) != 0) {
+            product *= base;
+            if (IsInfinite(product)) {
+                throw OverflowError();
+            }
+        }
+        remaining >>= 1;
+        if (remaining == 0) {
+            break;
+        }
+        base *= base;
+        if (IsInfinite(base)) {
+            // A higher bit is still set, so the product would overflow too.
+            throw OverflowError();
+        }
+    }
+    return n < 0 ? 1.0L / product : product;
+}
+
+Value Rescale(Value value, Exponent fromExponent, Exponent toExponent) {
+    const int difference = int{fromExponent} - int{toExponent};
+    const Value result = value * PowerOfTen(difference);
+    if (IsInfinite(result) && !IsInfinite(value)) {
+        throw OverflowError();
+    }
+    return result;
+}
+
+Value DecodeCapacitorCode(std::string_view codeText) {
+    const std::string_view significandText = codeText.substr(0, 2);
+    const std::string_view multiplierText =
+        codeText.substr(std::min<std::size_t>(2, codeText.size()), 1);
+    const Value significand = ParseValue(significandText, '.');
+    const std::optional<long long> multiplier = ReadInteger(multiplierText);
+    if (!multiplier) {
+        throw ConversionError::Integer(multiplierText);
+    }
+    return PowerOfTen(MultiplierExponent(*multiplier)) * significand;
+}
+
+Value ParseValue(std::string_view text, char decimalSeparator) {
+    const std::size_t end = text.size();
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < end && text[i] == ' ') {
+            ++i;
+        }
+    };
+    const auto readSign = [&] {
+        const bool negative = i < end && text[i] == '-';
+        if (i < end && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        return negative;
+    };
+
+    skipBlanks();
+    const bool negative = readSign();
+
+    Value mantissa = 0.0L;
+    long long scale = 0;
+    bool seenMantissa = false;
+    for (; i < end && IsDigit(text[i]); ++i) {
+        mantissa = mantissa * 10 + (text[i] - '0');
+        seenMantissa = true;
+    }
+    if (i < end && text[i] == decimalSeparator) {
+        seenMantissa = true;
+        for (++i; i < end && IsDigit(text[i]); ++i) {
+            mantissa = mantissa * 10 + (text[i] - '0');
+            --scale;
+        }
+    }
+    if (!seenMantissa) {
+        throw ConversionError::FloatingPoint(text);
+    }
+
+    if (i < end && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        const bool negativeExponent = readSign();
+        long long exponent = 0;
+        for (; i < end && IsDigit(text[i]); ++i) {
+            // Far beyond any representable power; saturating keeps it an overflow.
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000LL);
+        }
+        scale += negativeExponent ? -exponent : exponent;
+    }
+
+    skipBlanks();
+    if (i != end || IsInfinite(mantissa)) {
+        throw ConversionError::FloatingPoint(text);
+    }
+
+    Value magnitude = mantissa;
+    // Zero digits stay zero whatever the exponent says.
+    if (mantissa != 0) {
+        try {
+            magnitude =
+                mantissa * PowerOfTen(static_cast<int>(std::clamp(scale, -100'000LL, 100'000LL)));
+        } catch (const OverflowError&) {
+            throw ConversionError::FloatingPoint(text);
+        }
+        if (IsInfinite(magnitude)) {
+            throw ConversionError::FloatingPoint(text);
+        }
+    }
+    return negative ? -magnitude : magnitude;
+}
+
+std::string FormatValue(Value value, char decimalSeparator) {
+    // No operation of the calculator yields these (overflow is raised instead),
+    // but the text still says what the number is rather than a wrong digit string.
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (IsInfinite(value)) {
+        return value < 0 ? "-INF" : "INF";
+    }
+
+    constexpr int kFractionDigits = 12;
+    constexpr int kMaxSignificant = 15;
+    constexpr int kRoundedDigits = 18;
+
+    // Eighteen significant digits, correctly rounded: "d.ddddddddddddddddde±x".
+    char scientific[48];
+    std::snprintf(scientific, sizeof scientific, "%.*Le", kRoundedDigits - 1, std::fabs(value));
+    char digits[kRoundedDigits];
+    digits[0] = scientific[0];
+    std::copy_n(scientific + 2, kRoundedDigits - 1, digits + 1);
+    const char* exponentText = scientific + 2 + (kRoundedDigits - 1) + 1;
+    int decimalExponent = 0;
+    const bool negativeExponent = *exponentText == '-';
+    for (const char* p = exponentText + 1; IsDigit(*p); ++p) {
+        decimalExponent = decimalExponent * 10 + (*p - '0');
+    }
+    // Digits before the decimal point; zero or negative below 1 (0.05 has -1).
+    int e = (negativeExponent ? -decimalExponent : decimalExponent) + 1;
+
+    if (e + kFractionDigits < 0) {
+        // Too small to show a digit: a plain zero, without sign.
+        return std::string("0") + decimalSeparator + std::string(kFractionDigits, '0');
+    }
+
+    int kept = std::min(e + kFractionDigits, kMaxSignificant);
+    if (digits[kept] >= '5') {
+        int i = kept - 1;
+        while (i >= 0 && digits[i] == '9') {
+            digits[i--] = '0';
+        }
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            // Carried out of the first digit: all kept digits were nines (or none were kept).
+            digits[0] = '1';
+            std::fill(digits + 1, digits + kRoundedDigits, '0');
+            kept = std::max(kept, 1);
+            ++e;
+        }
+    }
+    while (kept > 0 && digits[kept - 1] == '0') {
+        --kept;
+    }
+    const auto digitAt = [&](int index) {
+        return index >= 0 && index < kept ? digits[index] : '0';
+    };
+
+    std::string text;
+    text.reserve(32);
+    if (value < 0) {
+        text += '-';
+    }
+    if (e > kMaxSignificant) {
+        text += digits[0];
+        if (kept > 1) {
+            text += decimalSeparator;
+            text.append(digits + 1, digits + kept);
+        }
+        text += 'E';
+        text += std::to_string(e - 1);
+        return text;
+    }
+    if (e <= 0) {
+        text += '0';
+    }
+    for (int i = 0; i < e; ++i) {
+        text += digitAt(i);
+    }
+    text += decimalSeparator;
+    for (int i = 0; i < kFractionDigits; ++i) {
+        text += digitAt(e + i);
+    }
+    return text;
+}
+
+} // namespace codecalc

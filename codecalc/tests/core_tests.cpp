@@ -1,0 +1,387 @@
+#include "capacitance.h"
+
+#include <cctype>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+namespace codecalc {
+namespace {
+
+// Characters, not bytes: "µ" counts once.
+std::size_t CodePoints(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) {
+        count += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    }
+    return count;
+}
+
+std::string Name(std::string text) {
+    std::string name;
+    for (const char c : text) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name.empty() ? "empty" : name;
+}
+
+// ---------------------------------------------------------------- unit labels
+
+TEST(UnitLabels, CarryTheirExponentsInTheirLastThreeCharacters) {
+    const Exponent expected[] = {0, -3, -6, -9, -12};
+    const std::size_t lengths[] = {104, 97, 93, 94, 94};
+    for (std::size_t i = 0; i < kUnitLabels.size(); ++i) {
+        SCOPED_TRACE(kUnitLabels[i]);
+        EXPECT_EQ(UnitExponent(kUnitLabels[i]), expected[i]);
+        EXPECT_EQ(CodePoints(kUnitLabels[i]), lengths[i]);
+    }
+}
+
+TEST(UnitLabels, WriteTheMicroUnitWithTheMicroSign) {
+    EXPECT_EQ(kUnitLabels[2].substr(0, 3), "\xC2\xB5"
+                                           "F");
+    EXPECT_EQ(kUnitLabels[2].find("\xCE\xBC"), std::string_view::npos); // Greek mu
+}
+
+TEST(UnitExponent, IsReadFromTheTextNotThePosition) {
+    EXPECT_EQ(UnitExponent("anything x10^+07"), 7);
+    EXPECT_EQ(UnitExponent("-12"), -12);
+    EXPECT_THROW((void)UnitExponent("x10^abc"), ConversionError);
+    EXPECT_THROW((void)UnitExponent("999"), ConversionError); // beyond a signed 8-bit exponent
+}
+
+// ---------------------------------------------------------------- PowerOfTen
+
+TEST(PowerOfTen, IsExactForPositivePowersUpTo27) {
+    Value exact = 1.0L;
+    for (int n = 0; n <= 27; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(PowerOfTen(n), exact);
+        exact *= 10;
+    }
+}
+
+TEST(PowerOfTen, NegativePowersAreTheRoundedReciprocal) {
+    for (const int n : {1, 3, 12, 27, 300, 4000}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(PowerOfTen(-n), 1.0L / PowerOfTen(n));
+    }
+    // Not a repeated division: 10^-12 is 1 / 10^12 rounded once.
+    EXPECT_EQ(PowerOfTen(-12), 1.0L / 1e12L);
+}
+
+TEST(PowerOfTen, ReachesTheTopOfTheRangeWithoutOverflowingOnTheWay) {
+    EXPECT_TRUE(std::isfinite(PowerOfTen(4931)));
+    EXPECT_TRUE(std::isfinite(PowerOfTen(4932)));
+    EXPECT_GT(PowerOfTen(-4932), 0.0L);
+}
+
+TEST(PowerOfTen, OverflowsBeyondTheExtendedRange) {
+    for (const int n : {4933, 5000, -4933, -8192, std::numeric_limits<int>::max(),
+                        std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(n);
+        try {
+            (void)PowerOfTen(n);
+            ADD_FAILURE() << "no overflow";
+        } catch (const OverflowError& error) {
+            EXPECT_STREQ(error.what(), "Floating point overflow");
+        }
+    }
+}
+
+// ---------------------------------------------------------------- Rescale
+
+struct RescaleCase {
+    const char* name;
+    Value value;
+    Exponent from;
+    Exponent to;
+    const char* text;
+};
+
+class RescaleText : public testing::TestWithParam<RescaleCase> {};
+
+TEST_P(RescaleText, FormatsAsExpected) {
+    const RescaleCase& c = GetParam();
+    EXPECT_EQ(FormatValue(Rescale(c.value, c.from, c.to), '.'), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, RescaleText,
+    testing::Values(RescaleCase{"mF_to_uF", 1, -3, -6, "1000.000000000000"},
+                    RescaleCase{"uF_to_pF", 1000, -6, -12, "1000000000.000000000000"},
+                    RescaleCase{"uF_to_mF", 1000, -6, -3, "1.000000000000"},
+                    RescaleCase{"F_to_pF", 1, 0, -12, "1000000000000.000000000000"},
+                    RescaleCase{"pF_to_uF", 100000, -12, -6, "0.100000000000"},
+                    RescaleCase{"pF_to_mF", 100000, -12, -3, "0.000100000000"},
+                    RescaleCase{"pF_to_F_beyond_the_fixed_form", 1e30L, -12, 0, "1E18"},
+                    RescaleCase{"F_to_pF_to_scientific", 1e5L, 0, -12, "1E17"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Rescale, FollowsTheReciprocalRuleToTheBit) {
+    // 1000 times the rounded reciprocal of 1000 is one ulp below 1; the text hides it.
+    EXPECT_EQ(Rescale(1000, -6, -3), 1.0L - std::ldexp(1.0L, -64));
+    EXPECT_EQ(Rescale(1, -3, -6), 1000.0L);
+}
+
+TEST(Rescale, ToTheSameUnitIsExact) {
+    for (const Value x : {0.1L, -3.3L, 1e-4940L, 1e4931L}) {
+        for (const Exponent e : {0, -3, -12}) {
+            EXPECT_EQ(Rescale(x, e, e), x);
+        }
+    }
+}
+
+TEST(Rescale, FaradToPicofaradAndBackGivesOne) {
+    const Value back = Rescale(Rescale(1, 0, -12), -12, 0);
+    EXPECT_EQ(FormatValue(back, '.'), "1.000000000000");
+}
+
+TEST(Rescale, OverflowRaisesAndUnderflowIsSilent) {
+    EXPECT_THROW((void)Rescale(ParseValue("1E4931", '.'), 0, -12), OverflowError);
+    EXPECT_THROW((void)Rescale(-1e4931L, 0, -12), OverflowError);
+    const Value tiny = Rescale(1e-4930L, -12, 0);
+    EXPECT_GE(tiny, 0.0L);
+    EXPECT_LT(tiny, std::numeric_limits<Value>::min()); // denormal or zero
+    EXPECT_EQ(FormatValue(tiny, '.'), "0.000000000000");
+}
+
+// ---------------------------------------------------------------- DecodeCapacitorCode
+
+struct DecodeCase {
+    const char* code;
+    Exponent unit;
+    const char* text;
+};
+
+class DecodeValid : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeValid, GivesPicofaradsShownInTheUnit) {
+    const DecodeCase& c = GetParam();
+    const Value pF = DecodeCapacitorCode(c.code);
+    EXPECT_EQ(FormatValue(Rescale(pF, kPicofaradExponent, c.unit), '.'), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DecodeValid,
+    testing::Values(
+        DecodeCase{"104", -12, "100000.000000000000"}, DecodeCase{"104", -6, "0.100000000000"},
+        DecodeCase{"104", -3, "0.000100000000"}, DecodeCase{"473", -9, "47.000000000000"},
+        DecodeCase{"220", -12, "22.000000000000"}, DecodeCase{"100", -12, "10.000000000000"},
+        DecodeCase{"010", -12, "1.000000000000"}, DecodeCase{"000", -12, "0.000000000000"},
+        DecodeCase{"1 5", -12, "100000.000000000000"},
+        DecodeCase{" 45", -12, "400000.000000000000"}, DecodeCase{"4 3", -9, "4.000000000000"},
+        DecodeCase{"337", -6, "330.000000000000"}, DecodeCase{"107", 0, "0.000100000000"},
+        // Multipliers 8 and 9 are the marking code's x0.01 and x0.1.
+        DecodeCase{"109", -12, "1.000000000000"}, DecodeCase{"479", -12, "4.700000000000"},
+        DecodeCase{"999", -12, "9.900000000000"}, DecodeCase{"478", -12, "0.470000000000"},
+        DecodeCase{"228", -9, "0.000220000000"}),
+    [](const auto& info) {
+        return Name(info.param.code) + "_in_" + std::to_string(-info.param.unit);
+    });
+
+TEST(DecodeCapacitorCode, ComputesTheMultiplierWithPowerOfTen) {
+    EXPECT_EQ(DecodeCapacitorCode("104"), 100000.0L);
+    EXPECT_EQ(DecodeCapacitorCode("999"), PowerOfTen(-1) * 99);
+    EXPECT_EQ(DecodeCapacitorCode("228"), PowerOfTen(-2) * 22);
+}
+
+struct DecodeFailure {
+    const char* name;
+    const char* code;
+    const char* message;
+};
+
+class DecodeInvalid : public testing::TestWithParam<DecodeFailure> {};
+
+TEST_P(DecodeInvalid, RaisesAConversionError) {
+    const DecodeFailure& c = GetParam();
+    try {
+        (void)DecodeCapacitorCode(c.code);
+        ADD_FAILURE() << "decoded";
+    } catch (const ConversionError& error) {
+        EXPECT_STREQ(error.what(), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DecodeInvalid,
+    testing::Values(
+        DecodeFailure{"all_blank", "   ", "'  ' is not a valid floating point value"},
+        DecodeFailure{"multiplier_blank", "10 ", "' ' is not a valid integer value"},
+        DecodeFailure{"significand_blank", "  5", "'  ' is not a valid floating point value"},
+        DecodeFailure{"third_blank_after_two", "12 ", "' ' is not a valid integer value"},
+        DecodeFailure{"too_short", "12", "'' is not a valid integer value"},
+        DecodeFailure{"empty", "", "'' is not a valid floating point value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- ParseValue
+
+struct ParseCase {
+    const char* name;
+    const char* text;
+    char separator;
+    Value expected;
+};
+
+class ParseValid : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseValid, ReadsTheNumber) {
+    const ParseCase& c = GetParam();
+    EXPECT_EQ(ParseValue(c.text, c.separator), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseValid,
+    testing::Values(ParseCase{"blanks_around", "  12.5  ", '.', 12.5L},
+                    ParseCase{"negative", "-3", '.', -3.0L},
+                    ParseCase{"plus_and_no_integer_digits", "+.5", '.', 0.5L},
+                    ParseCase{"exponent", "1E3", '.', 1000.0L},
+                    ParseCase{"small_exponent", "1e-2", '.', PowerOfTen(-2)},
+                    ParseCase{"lone_separator", ".", '.', 0.0L},
+                    ParseCase{"trailing_separator", "4.", '.', 4.0L},
+                    ParseCase{"empty_exponent", "7E", '.', 7.0L},
+                    ParseCase{"signed_empty_exponent", "7e+", '.', 7.0L},
+                    ParseCase{"comma_separator", "1,5", ',', 1.5L},
+                    ParseCase{"fraction_is_scaled", "0.125", '.', 125 * PowerOfTen(-3)},
+                    ParseCase{"top_of_the_range", "1E4931", '.', PowerOfTen(4931)},
+                    ParseCase{"zero_with_a_huge_exponent", "0E99999", '.', 0.0L},
+                    ParseCase{"formatted_text", "100000.000000000000", '.', 100000.0L},
+                    ParseCase{"scientific_text", "1.5E20", '.', 1.5e20L}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseValue, KeepsTheSignOfZero) {
+    EXPECT_TRUE(std::signbit(ParseValue("-0", '.')));
+    EXPECT_FALSE(std::signbit(ParseValue("0", '.')));
+}
+
+struct ParseFailure {
+    const char* name;
+    const char* text;
+    char separator;
+};
+
+class ParseInvalid : public testing::TestWithParam<ParseFailure> {};
+
+TEST_P(ParseInvalid, RaisesAConversionErrorNamingTheText) {
+    const ParseFailure& c = GetParam();
+    try {
+        (void)ParseValue(c.text, c.separator);
+        ADD_FAILURE() << "parsed";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.what(),
+                  "'" + std::string(c.text) + "' is not a valid floating point value");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseInvalid,
+    testing::Values(
+        ParseFailure{"empty", "", '.'}, ParseFailure{"blanks_only", "   ", '.'},
+        ParseFailure{"letters", "abc", '.'}, ParseFailure{"other_separator", "1,5", '.'},
+        ParseFailure{"point_under_comma", "1.5", ','}, ParseFailure{"two_separators", "1.2.3", '.'},
+        ParseFailure{"double_sign", "--1", '.'}, ParseFailure{"lone_sign", "-", '.'},
+        ParseFailure{"exponent_only", "E5", '.'}, ParseFailure{"blank_inside", "1 2", '.'},
+        ParseFailure{"tab", "\t1", '.'}, ParseFailure{"grouping", "1.000,5", ','},
+        ParseFailure{"trailing_letter", "12pF", '.'},
+        ParseFailure{"beyond_the_range", "1E4933", '.'},
+        ParseFailure{"far_beyond_the_range", "9E99999999999", '.'},
+        ParseFailure{"below_the_range", "1E-4960", '.'}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- FormatValue
+
+struct FormatCase {
+    const char* name;
+    Value value;
+    char separator;
+    const char* text;
+};
+
+class FormatText : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatText, IsExact) {
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(FormatValue(c.value, c.separator), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, FormatText,
+    testing::Values(FormatCase{"tenth", 0.1L, '.', "0.100000000000"},
+                    FormatCase{"integer", 100000.0L, '.', "100000.000000000000"},
+                    FormatCase{"fraction", 123456.789L, '.', "123456.789000000000"},
+                    FormatCase{"zero", 0.0L, '.', "0.000000000000"},
+                    FormatCase{"one_twentieth", 0.05L, '.', "0.050000000000"},
+                    FormatCase{"negative", -1.5L, '.', "-1.500000000000"},
+                    FormatCase{"comma", 0.1L, ',', "0,100000000000"},
+                    FormatCase{"scientific", 1e17L, '.', "1E17"},
+                    FormatCase{"scientific_fraction", 1.5e20L, '.', "1.5E20"},
+                    FormatCase{"scientific_comma", 1.5e20L, ',', "1,5E20"},
+                    FormatCase{"scientific_negative", -1.5e20L, '.', "-1.5E20"},
+                    FormatCase{"largest_fixed", 123456789012345.0L, '.',
+                               "123456789012345.000000000000"},
+                    FormatCase{"first_scientific", 1e15L, '.', "1E15"},
+                    FormatCase{"scientific_cut_at_15_digits", 1234567890123456789.0L, '.',
+                               "1.23456789012346E18"},
+                    FormatCase{"largest_value", std::numeric_limits<Value>::max(), '.',
+                               "1.18973149535723E4932"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounding, FormatText,
+    testing::Values(
+        FormatCase{"rounds_up_into_the_last_decimal", 0.0000000000006L, '.', "0.000000000001"},
+        FormatCase{"half_rounds_up_into_the_last_decimal", 0.0000000000005L, '.', "0.000000000001"},
+        FormatCase{"below_half_of_the_last_decimal", 0.0000000000004L, '.', "0.000000000000"},
+        FormatCase{"too_small_for_any_digit", 0.00000000000004L, '.', "0.000000000000"},
+        FormatCase{"carry_through_all_twelve_decimals", 0.9999999999995L, '.', "1.000000000000"},
+        FormatCase{"carry_into_the_integer_part", 9.9999999999996L, '.', "10.000000000000"},
+        FormatCase{"no_carry_below_half", 0.9999999999994L, '.', "0.999999999999"},
+        FormatCase{"cut_at_15_significant_digits", 123.4567890123455L, '.', "123.456789012346"},
+        FormatCase{"fifteen_digits_and_fixed_decimals", 1234.56789012345678L, '.',
+                   "1234.567890123460"},
+        FormatCase{"carry_moves_e_from_15_to_16", 999999999999999.5L, '.', "1E15"},
+        FormatCase{"no_carry_at_15_integer_digits", 999999999999999.4L, '.',
+                   "999999999999999.000000000000"},
+        FormatCase{"eighteen_digit_rounding_first", 0.1234567890124999999999L, '.',
+                   "0.123456789013"},
+        FormatCase{"ulp_below_one", 1.0L - std::ldexp(1.0L, -64), '.', "1.000000000000"},
+        FormatCase{"ulp_below_a_tenth", 0.1L - std::ldexp(1.0L, -67), '.', "0.100000000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    SignsAndTinyValues, FormatText,
+    testing::Values(
+        FormatCase{"negative_rounding_away_keeps_its_sign", -0.0000000000004L, '.',
+                   "-0.000000000000"},
+        FormatCase{"negative_too_small_has_no_sign", -0.00000000000004L, '.', "0.000000000000"},
+        FormatCase{"negative_rounding_up", -0.0000000000006L, '.', "-0.000000000001"},
+        FormatCase{"negative_zero_has_no_sign", -0.0L, '.', "0.000000000000"},
+        FormatCase{"smallest_normal", std::numeric_limits<Value>::min(), '.', "0.000000000000"},
+        FormatCase{"denormal", std::numeric_limits<Value>::denorm_min(), '.', "0.000000000000"},
+        FormatCase{"negative_denormal", -std::numeric_limits<Value>::denorm_min(), '.',
+                   "0.000000000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    NotANumber, FormatText,
+    testing::Values(FormatCase{"infinity", std::numeric_limits<Value>::infinity(), '.', "INF"},
+                    FormatCase{"negative_infinity", -std::numeric_limits<Value>::infinity(), '.',
+                               "-INF"},
+                    FormatCase{"nan", std::numeric_limits<Value>::quiet_NaN(), '.', "NAN"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormatValue, ReadsBackToTheSameText) {
+    for (const Value v : {0.1L, 1.0L / 3, 2.0L / 3, 123456.789L, 1e15L, 1.5e20L, 9.87654321e-7L,
+                          -42.125L, 1e4931L, 999999999999999.4L}) {
+        SCOPED_TRACE(static_cast<double>(v));
+        for (const char separator : {'.', ','}) {
+            const std::string text = FormatValue(v, separator);
+            EXPECT_EQ(FormatValue(ParseValue(text, separator), separator), text);
+        }
+    }
+}
+
+} // namespace
+} // namespace codecalc
