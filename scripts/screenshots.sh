@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Takes a picture of each program's real window for the README: starts the
+# built program on its own virtual X server (xcb platform), waits until its
+# window is mapped and has stopped changing, grabs it and writes docs/NAME.png.
+# Builds nothing itself.
+#   screenshots.sh [BUILD_DIR [SCALE]]
+# BUILD_DIR defaults to build. With SCALE (a whole number above 1) the programs
+# run with QT_SCALE_FACTOR=SCALE and the pictures are docs/NAME@SCALEx.png.
+# There is no window manager on the virtual screen, so the pictures show the
+# client area without a title bar.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+scale=${2:-1}
+case $scale in
+'' | *[!0-9]* | 0)
+    echo "scale must be a whole number of at least 1, not [$scale]" >&2
+    exit 2
+    ;;
+esac
+suffix=
+[ "$scale" -gt 1 ] && suffix="@${scale}x"
+mkdir -p docs
+
+xvfb_pid=
+app_pid=
+work=$(mktemp -d)
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+stop() {
+    [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
+    [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+    app_pid=
+    xvfb_pid=
+}
+
+# shoot NAME: runs BUILD_DIR/NAME/NAME and writes docs/NAME[@Nx].png
+shoot() {
+    local name=$1
+    local program=$build/$name/$name
+    local output=docs/$name$suffix.png
+    [ -x "$program" ] || { echo "$program is not built" >&2; return 1; }
+
+    # -displayfd picks a free display number, so this never collides with
+    # a test run; the screen is large enough for the biggest scale in use.
+    exec 3< <(Xvfb -displayfd 1 -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+    read -r _ xvfb_pid <&3
+    read -r display <&3
+    exec 3<&-
+
+    # A fixed locale, so the pictures show the same decimal separator on
+    # every machine; the pointer parked in a corner, away from the window,
+    # so no control shows its hover look.
+    DISPLAY=":$display" xdotool mousemove 2559 1599
+    DISPLAY=":$display" WAYLAND_DISPLAY='' QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
+        LC_ALL=C.UTF-8 LANG=C.UTF-8 "$program" &
+    app_pid=$!
+
+    local window= attempt
+    for attempt in $(seq 100); do
+        window=$(DISPLAY=":$display" xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1) || true
+        [ -n "$window" ] && break
+        kill -0 "$app_pid" 2>/dev/null || { echo "$name ended before its window mapped" >&2; return 1; }
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "$name: no window mapped within 10 s" >&2; return 1; }
+
+    # Grab until two pictures in a row agree, so the first paint is complete
+    # (well within the first banner interval of 4 s).
+    local previous= current
+    for attempt in $(seq 30); do
+        sleep 0.2
+        current=$work/$name-$attempt.png
+        DISPLAY=":$display" import -window "$window" -strip -define png:exclude-chunks=date,time "png:$current"
+        if [ -n "$previous" ] && cmp -s "$previous" "$current"; then
+            cp "$current" "$output"
+            echo "$output: $(identify -format '%wx%h' "$output")"
+            stop
+            return 0
+        fi
+        previous=$current
+    done
+    echo "$name: the window kept changing; keeping the last picture" >&2
+    cp "$current" "$output"
+    stop
+}
+
+shoot codecalc
+shoot unitcalc
