@@ -26,15 +26,19 @@ xvfb_pid=
 app_pid=
 work=$(mktemp -d)
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
+# stop: ends the program and its X server
 stop() {
-    [ -n "$app_pid" ] && { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
-    [ -n "$xvfb_pid" ] && { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+    if [ -n "$app_pid" ]; then
+        kill "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     app_pid=
     xvfb_pid=
 }
@@ -61,7 +65,7 @@ shoot() {
         LC_ALL=C.UTF-8 LANG=C.UTF-8 "$program" &
     app_pid=$!
 
-    local window= attempt
+    local window='' attempt
     for attempt in $(seq 100); do
         window=$(DISPLAY=":$display" xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1) || true
         [ -n "$window" ] && break
@@ -72,7 +76,7 @@ shoot() {
 
     # Grab until two pictures in a row agree, so the first paint is complete
     # (well within the first banner interval of 4 s).
-    local previous= current
+    local previous='' current
     for attempt in $(seq 30); do
         sleep 0.2
         current=$work/$name-$attempt.png

@@ -18,12 +18,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 supersample=8
-png_options=(-strip -define png:exclude-chunks=date,time)
+png_options=(-strip -define 'png:exclude-chunks=date,time')
 # 24-bit bitmaps: no alpha, no palette even when few colours are used.
 bmp24=(-alpha off -strip -type TrueColor)
 bold=Liberation-Sans-Bold
 regular=Liberation-Sans
-serif_bold=Liberation-Serif-Bold
 
 mvg=
 svg=

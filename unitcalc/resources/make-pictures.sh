@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 mkdir -p icons
 
 supersample=8
-png_options=(-strip -define png:exclude-chunks=date,time)
+png_options=(-strip -define 'png:exclude-chunks=date,time')
 
 mvg=
 svg=
