@@ -1,0 +1,597 @@
+#include "form1.h"
+#include "site_settings.h"
+
+// clang-format off
+// guitest.h uses QAbstractButton without including it.
+#include <QPushButton>
+#include "guitest.h"
+// clang-format on
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QUrl>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Records what the desktop is asked to open instead of starting a browser.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    std::vector<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+enum class Look { Default, Highlighted, Normal };
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithEmptyInputsAndZeroOutputs();
+    void windowFrameAndCaption();
+    void layout_data();
+    void layout();
+    void rowControls_data();
+    void rowControls();
+    void accessibleNames_data();
+    void accessibleNames();
+    void tabOrderRunsTopToBottom();
+    void typing_data();
+    void typing();
+    void deleting_data();
+    void deleting();
+    void deleteAndTabKeepTheirWorkWithTheirXcbTexts();
+    void pasteBypassesTheKeyFilter_data();
+    void pasteBypassesTheKeyFilter();
+    void refusedKeysDoNothing_data();
+    void refusedKeysDoNothing();
+    void inputMethodTextIsFiltered();
+    void commaSeparator();
+    void linkStartsWithSiteNameAndDefaultLook();
+    void hoverStyles_data();
+    void hoverStyles();
+    void linkClick_data();
+    void linkClick();
+    void failedOpenShowsNothing();
+    // Last: it runs the application's event loop and ends it.
+    void unloadEndsTheProgram();
+
+private:
+    template <typename T> T* find(const QString& name) const {
+        T* widget = form_->findChild<T*>(name);
+        if (widget == nullptr) {
+            qWarning("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+        }
+        return widget;
+    }
+    QLineEdit* input(int row) const { return find<QLineEdit>(QStringLiteral("Text1_%1").arg(row)); }
+    QLineEdit* output(int row) const {
+        return find<QLineEdit>(QStringLiteral("Text2_%1").arg(row));
+    }
+    QStringList outputs() const {
+        QStringList texts;
+        for (int row = 0; row < 6; ++row) {
+            texts << output(row)->text();
+        }
+        return texts;
+    }
+    void showForm(char separator = '.');
+    [[nodiscard]] Look linkLook() const;
+    [[nodiscard]] QPoint pointOver(const QString& name) const;
+
+    std::unique_ptr<unitcalc::Form1> form_;
+    QColor defaultLinkColour_;
+};
+
+void Form1Test::init() {
+    showForm();
+}
+
+void Form1Test::cleanup() {
+    form_.reset();
+}
+
+void Form1Test::showForm(char separator) {
+    form_ = std::make_unique<unitcalc::Form1>(separator);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    defaultLinkColour_ =
+        QApplication::palette(find<QLabel>(QStringLiteral("lblURL"))).color(QPalette::WindowText);
+}
+
+Look Form1Test::linkLook() const {
+    const QLabel* link = find<QLabel>(QStringLiteral("lblURL"));
+    const QColor colour = link->palette().color(QPalette::WindowText);
+    const bool bold = link->font().bold();
+    const bool underline = link->font().underline();
+    if (colour == QColor(255, 0, 0) && bold && underline) {
+        return Look::Highlighted;
+    }
+    if (colour == QColor(0, 0, 255) && !bold && !underline) {
+        return Look::Normal;
+    }
+    if (colour == defaultLinkColour_ && !bold && !underline) {
+        return Look::Default;
+    }
+    qWarning("link has an unknown look: %s bold %d underline %d", qPrintable(colour.name()), bold,
+             underline);
+    return Look::Default;
+}
+
+// A point in window coordinates over the named widget itself, not over one
+// of its children.
+QPoint Form1Test::pointOver(const QString& name) const {
+    if (name == QLatin1String("Form1")) {
+        return {3, 3};
+    }
+    const QWidget* widget = find<QWidget>(name);
+    QPoint local = widget->rect().center();
+    if (name == QLatin1String("Frame1")) {
+        local = {4, 100};
+    } else if (name == QLatin1String("Frame2")) {
+        local = {20, 25};
+    }
+    return widget->mapTo(form_.get(), local);
+}
+
+void Form1Test::startsWithEmptyInputsAndZeroOutputs() {
+    for (int row = 0; row < 6; ++row) {
+        QCOMPARE(input(row)->text(), QString());
+    }
+    QCOMPARE(outputs(), QStringList(6, QStringLiteral("0.0")));
+    QCOMPARE(QApplication::focusWidget(), input(0));
+}
+
+void Form1Test::windowFrameAndCaption() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Tovrimo  by Zeltor"));
+    QCOMPARE(form_->size(), QSize(296, 233));
+    QCOMPARE(form_->minimumSize(), QSize(296, 233));
+    QCOMPARE(form_->maximumSize(), QSize(296, 233));
+    const Qt::WindowFlags flags = form_->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(form_->testAttribute(Qt::WA_QuitOnClose));
+
+    const QList<QSize> iconSizes = form_->windowIcon().availableSizes();
+    for (const int size : {16, 32, 48, 256}) {
+        QVERIFY2(iconSizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
+
+    const QRect available = form_->screen()->availableGeometry();
+    const QPoint offset = form_->geometry().center() - available.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+
+    QCOMPARE(find<QGroupBox>(QStringLiteral("Frame1"))->title(), QStringLiteral("Tovrimo "));
+    QCOMPARE(find<QGroupBox>(QStringLiteral("Frame2"))->title(), QString());
+}
+
+void Form1Test::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+
+    // Twips divided by 15, rounded.
+    QTest::newRow("Frame1") << "Frame1"
+                            << "Form1" << QRect(8, 7, 281, 177);
+    QTest::newRow("Frame2") << "Frame2"
+                            << "Form1" << QRect(8, 184, 281, 41);
+    QTest::newRow("lblURL") << "lblURL"
+                            << "Frame2" << QRect(64, 16, 145, 17);
+    const int tops[6] = {24, 48, 72, 120, 144, 96}; // by row index: row 5 stands fourth
+    for (int row = 0; row < 6; ++row) {
+        const QByteArray n = QByteArray::number(row);
+        QTest::newRow("Text1_" + n)
+            << "Text1_" + QString(n) << "Frame1" << QRect(16, tops[row], 89, 19);
+        QTest::newRow("Label1_" + n)
+            << "Label1_" + QString(n) << "Frame1" << QRect(112, tops[row], 57, 17);
+        QTest::newRow("Text2_" + n)
+            << "Text2_" + QString(n) << "Frame1" << QRect(176, tops[row], 89, 19);
+    }
+}
+
+void Form1Test::layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    const QWidget* widget = find<QWidget>(name);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->geometry(), geometry);
+}
+
+void Form1Test::rowControls_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("0") << 0 << "pF > nF";
+    QTest::newRow("1") << 1 << "pF > uF";
+    QTest::newRow("2") << 2 << "nF > uF";
+    QTest::newRow("3") << 3 << "uF > nF";
+    QTest::newRow("4") << 4 << "uF > pF";
+    QTest::newRow("5") << 5 << "nF > pF";
+}
+
+void Form1Test::rowControls() {
+    QFETCH(int, row);
+    QFETCH(QString, label);
+    const QLabel* caption = find<QLabel>(QStringLiteral("Label1_%1").arg(row));
+    QCOMPARE(caption->text(), label);
+    QCOMPARE(caption->alignment(), Qt::AlignCenter);
+    QVERIFY(caption->font().bold());
+    QCOMPARE(caption->font().pointSizeF(), 8.25);
+    QCOMPARE(caption->buddy(), input(row));
+
+    QCOMPARE(input(row)->alignment(), Qt::AlignCenter);
+    QVERIFY(input(row)->isEnabled());
+    QVERIFY(!input(row)->isReadOnly());
+    // Only the first input box has an explicit white background.
+    QCOMPARE(input(row)->testAttribute(Qt::WA_SetPalette), row == 0);
+    if (row == 0) {
+        QCOMPARE(input(row)->palette().color(QPalette::Base), QColor(255, 255, 255));
+    }
+
+    QCOMPARE(output(row)->alignment(), Qt::AlignCenter);
+    QVERIFY(!output(row)->isEnabled());
+    QVERIFY(output(row)->isReadOnly());
+}
+
+void Form1Test::accessibleNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("input 0") << "Text1_0"
+                             << "pF > nF input"
+                             << "Picofarads to convert to nanofarads";
+    QTest::newRow("input 4") << "Text1_4"
+                             << "uF > pF input"
+                             << "Microfarads to convert to picofarads";
+    QTest::newRow("input 5") << "Text1_5"
+                             << "nF > pF input"
+                             << "Nanofarads to convert to picofarads";
+    QTest::newRow("output 1") << "Text2_1"
+                              << "pF > uF result"
+                              << "Picofarads converted to microfarads";
+    QTest::newRow("output 3") << "Text2_3"
+                              << "uF > nF result"
+                              << "Microfarads converted to nanofarads";
+    QTest::newRow("link") << "lblURL" << QStringLiteral("Link to ") + unitcalc::kSiteName
+                          << "Opens the sponsor's web site in the browser";
+}
+
+void Form1Test::accessibleNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, description);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(find<QWidget>(name));
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+void Form1Test::tabOrderRunsTopToBottom() {
+    const QStringList order = {"Text1_0", "Text1_1", "Text1_2", "Text1_5", "Text1_3", "Text1_4"};
+    QCOMPARE(QApplication::focusWidget()->objectName(), order.front());
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+    for (qsizetype i = order.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), order[i]);
+    }
+}
+
+void Form1Test::typing_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<QStringList>("afterEachKey");
+
+    QTest::newRow("pF > nF 4.7") << 0 << "4.7"
+                                 << "4.7" << QStringList{"0.004", "0.004", "0.0047"};
+    QTest::newRow("uF > pF 2") << 4 << "2"
+                               << "2" << QStringList{"2000000.0"};
+    QTest::newRow("letters, signs, blank and comma refused")
+        << 3 << "1a-+, Z2"
+        << "12" << QStringList{"1000.0", "1000.0", "1000.0", "1000.0",
+                               "1000.0", "1000.0", "1000.0", "12000.0"};
+    QTest::newRow("second period reaches the box")
+        << 2 << "1.2."
+        << "1.2." << QStringList{"0.001", "0.001", "0.0012", "0.0012"};
+}
+
+void Form1Test::typing() {
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, boxText);
+    QFETCH(QStringList, afterEachKey);
+    QCOMPARE(afterEachKey.size(), typed.size());
+
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        QTest::keyClicks(input(row), typed.mid(i, 1));
+        QStringList expected(6, QStringLiteral("0.0"));
+        expected[row] = afterEachKey[i];
+        QCOMPARE(outputs(), expected);
+    }
+    QCOMPARE(input(row)->text(), boxText);
+}
+
+void Form1Test::deleting_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<QStringList>("afterEachKey");
+
+    using Keys = QList<QKeyCombination>;
+    QTest::newRow("backspace") << 2 << "47" << Keys{Qt::Key_Backspace, Qt::Key_Backspace}
+                               << QStringList{"0.004", "0.0"};
+    QTest::newRow("home and delete")
+        << 1 << "47" << Keys{Qt::Key_Home, Qt::Key_Delete, Qt::Key_Delete}
+        << QStringList{"0.000047", "0.000007", "0.0"};
+    QTest::newRow("select to start and delete")
+        << 5 << "3.3" << Keys{Qt::Key_End, Qt::ShiftModifier | Qt::Key_Home, Qt::Key_Delete}
+        << QStringList{"3300.0", "3300.0", "0.0"};
+}
+
+void Form1Test::deleting() {
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(QStringList, afterEachKey);
+
+    QTest::keyClicks(input(row), typed);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QTest::keyClick(input(row), keys[i].key(), keys[i].keyboardModifiers());
+        QCOMPARE(output(row)->text(), afterEachKey[i]);
+    }
+}
+
+// On xcb, Delete and Tab carry the texts 127 and 9: they are still keys, not
+// characters, and must not be filtered.
+void Form1Test::deleteAndTabKeepTheirWorkWithTheirXcbTexts() {
+    QTest::keyClicks(input(0), QStringLiteral("47"));
+    QTest::keyClick(input(0), Qt::Key_Home);
+    QTest::sendKeyEvent(QTest::Click, input(0), Qt::Key_Delete, QString(QChar(127)),
+                        Qt::NoModifier);
+    QCOMPARE(input(0)->text(), QStringLiteral("7"));
+    QCOMPARE(output(0)->text(), QStringLiteral("0.007"));
+    QTest::sendKeyEvent(QTest::Click, input(0), Qt::Key_Tab, QString(QChar(9)), Qt::NoModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), input(1));
+}
+
+void Form1Test::pasteBypassesTheKeyFilter_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("1.2.3 after 1.2 keeps the output") << 2 << "1.2"
+                                                      << "1.2.3"
+                                                      << "0.0012"
+                                                      << "0.0012";
+    QTest::newRow("letters keep the output") << 0 << "4"
+                                             << "abc"
+                                             << "0.004"
+                                             << "0.004";
+    QTest::newRow("a number converts") << 3 << "1"
+                                       << "-2.5"
+                                       << "1000.0"
+                                       << "-2500.0";
+}
+
+void Form1Test::pasteBypassesTheKeyFilter() {
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    QTest::keyClicks(input(row), typed);
+    QCOMPARE(output(row)->text(), before);
+    QGuiApplication::clipboard()->setText(pasted);
+    // What the context menu's Paste does: replace the selection.
+    input(row)->selectAll();
+    input(row)->paste();
+    QCOMPARE(input(row)->text(), pasted);
+    QCOMPARE(output(row)->text(), after);
+}
+
+void Form1Test::refusedKeysDoNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    // Qt Test attaches the letter, xcb the control code: both are refused.
+    QTest::newRow("Ctrl+C letter") << int(Qt::Key_C) << ctrl << "c";
+    QTest::newRow("Ctrl+C code") << int(Qt::Key_C) << ctrl << QString(QChar(3));
+    QTest::newRow("Ctrl+V letter") << int(Qt::Key_V) << ctrl << "v";
+    QTest::newRow("Ctrl+V code") << int(Qt::Key_V) << ctrl << QString(QChar(22));
+    QTest::newRow("Ctrl+X letter") << int(Qt::Key_X) << ctrl << "x";
+    QTest::newRow("Ctrl+X code") << int(Qt::Key_X) << ctrl << QString(QChar(24));
+    QTest::newRow("Ctrl+Z undo") << int(Qt::Key_Z) << ctrl << QString(QChar(26));
+    QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << ctrl << QString(QChar(127));
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "\r";
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                           << "\r";
+    QTest::newRow("minus") << int(Qt::Key_Minus) << Qt::KeyboardModifiers() << "-";
+    QTest::newRow("blank") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << " ";
+    QTest::newRow("micro sign") << int(Qt::Key_mu) << Qt::KeyboardModifiers()
+                                << QString(QChar(0xB5));
+    QTest::newRow("beyond Latin-1") << int(Qt::Key_unknown) << Qt::KeyboardModifiers()
+                                    << QString(QChar(0x0661)); // Arabic-Indic digit one
+}
+
+void Form1Test::refusedKeysDoNothing() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+
+    QLineEdit* box = input(1);
+    QTest::keyClicks(box, QStringLiteral("12"));
+    box->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+    QSignalSpy returns(box, &QLineEdit::returnPressed);
+
+    QTest::sendKeyEvent(QTest::Click, box, static_cast<Qt::Key>(key), text, modifiers);
+
+    // A copy would change the clipboard, a cut or paste the text, an undo or
+    // a word deletion the text, and Return would reach the box.
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    QCOMPARE(box->selectedText(), QStringLiteral("12"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("9"));
+    QCOMPARE(returns.count(), 0);
+    QCOMPARE(output(1)->text(), QStringLiteral("0.000012"));
+}
+
+void Form1Test::inputMethodTextIsFiltered() {
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("4x,7 "));
+    QApplication::sendEvent(input(0), &event);
+    QCOMPARE(input(0)->text(), QStringLiteral("47"));
+    QCOMPARE(output(0)->text(), QStringLiteral("0.047"));
+}
+
+void Form1Test::commaSeparator() {
+    showForm(',');
+    QTest::keyClicks(input(0), QStringLiteral("4,7"));
+    QCOMPARE(input(0)->text(), QStringLiteral("4,7"));
+    QCOMPARE(output(0)->text(), QStringLiteral("0,0047"));
+    // The period still passes the filter but is not a number here.
+    QTest::keyClicks(input(3), QStringLiteral("2.5"));
+    QCOMPARE(input(3)->text(), QStringLiteral("2.5"));
+    QCOMPARE(output(3)->text(), QStringLiteral("2000,0"));
+    // The empty-row text is fixed, whatever the separator.
+    QCOMPARE(output(1)->text(), QStringLiteral("0.0"));
+}
+
+void Form1Test::linkStartsWithSiteNameAndDefaultLook() {
+    const QLabel* link = find<QLabel>(QStringLiteral("lblURL"));
+    QCOMPARE(link->text(), QString::fromUtf8(unitcalc::kSiteName));
+    QCOMPARE(link->toolTip(), QStringLiteral("Click here to take me to ") + unitcalc::kSiteName);
+    QCOMPARE(link->alignment(), Qt::AlignCenter);
+    QCOMPARE(link->font().pointSizeF(), 8.25);
+    QCOMPARE(linkLook(), Look::Default);
+
+    const QCursor cursor = link->cursor();
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.hotSpot(), QPoint(12, 1));
+    QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+}
+
+void Form1Test::hoverStyles_data() {
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<QString>("looks"); // D default, H highlighted, N normal
+
+    QTest::newRow("label then Frame2") << QStringList{"lblURL", "Frame2"} << "HN";
+    QTest::newRow("label then bare window") << QStringList{"lblURL", "Form1"} << "HN";
+    QTest::newRow("label then Frame1") << QStringList{"lblURL", "Frame1"} << "HN";
+    QTest::newRow("row controls keep the highlight")
+        << QStringList{"lblURL", "Text1_0", "Label1_3", "Text2_5", "Frame2"} << "HHHHN";
+    QTest::newRow("highlighted again") << QStringList{"lblURL", "Frame2", "lblURL"} << "HNH";
+    QTest::newRow("frame first gives normal") << QStringList{"Frame1"} << "N";
+    QTest::newRow("row controls keep the default") << QStringList{"Text2_2", "Label1_0"} << "DD";
+}
+
+void Form1Test::hoverStyles() {
+    QFETCH(QStringList, moves);
+    QFETCH(QString, looks);
+    QCOMPARE(looks.size(), moves.size());
+
+    QWindow* window = form_->windowHandle();
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        const QPoint point = pointOver(moves[i]);
+        const QWidget* under = form_->childAt(point);
+        QCOMPARE(under == nullptr ? QStringLiteral("Form1") : under->objectName(), moves[i]);
+        QTest::mouseMove(window, point);
+        const Look expected = looks[i] == QLatin1Char('H')   ? Look::Highlighted
+                              : looks[i] == QLatin1Char('N') ? Look::Normal
+                                                             : Look::Default;
+        QCOMPARE(linkLook(), expected);
+    }
+}
+
+void Form1Test::linkClick_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("left click opens the site") << int(Qt::LeftButton) << 1;
+    QTest::newRow("right click does not") << int(Qt::RightButton) << 0;
+}
+
+void Form1Test::linkClick() {
+    QFETCH(int, button);
+    QFETCH(int, opened);
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+    const auto unset =
+        qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+
+    QTest::mouseClick(form_->windowHandle(), static_cast<Qt::MouseButton>(button), {},
+                      pointOver(QStringLiteral("lblURL")));
+
+    QCOMPARE(static_cast<int>(recorder.urls.size()), opened);
+    if (opened > 0) {
+        QCOMPARE(recorder.urls.front(), QUrl(QString::fromUtf8(unitcalc::kSiteAddress)));
+    }
+    QVERIFY(form_->isVisible());
+}
+
+void Form1Test::failedOpenShowsNothing() {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        QSKIP("only the offscreen platform is sure to fail opening a browser");
+    }
+    testsupport::ModalWatcher watcher;
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("openUrl")));
+
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                      pointOver(QStringLiteral("lblURL")));
+    // A modal box would have been shown and answered inside the click.
+
+    QVERIFY(watcher.seen().empty());
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(outputs(), QStringList(6, QStringLiteral("0.0")));
+}
+
+void Form1Test::unloadEndsTheProgram() {
+    // Another open window must not keep the program alive.
+    QWidget other;
+    other.show();
+    QTimer::singleShot(0, form_.get(), [this] { form_->close(); });
+    // A fail-safe only: ends a loop that closing did not end.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, &guard, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!form_->isVisible());
+    QVERIFY(other.isVisible());
+}
+
+CAPTOOLS_GUI_TEST_MAIN(Form1Test)
+
+#include "form1_tests.moc"

@@ -1,0 +1,471 @@
+#include "form1.h"
+
+#include "conversion.h"
+#include "site_settings.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFont>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPixmap>
+#include <QRect>
+#include <QScreen>
+#include <QUrl>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace unitcalc {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+// A rectangle in twips, as the layout was drawn.
+struct Twips {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+constexpr int ToPixels(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+QRect ToPixels(const Twips& box) {
+    return {ToPixels(box.left), ToPixels(box.top), ToPixels(box.width), ToPixels(box.height)};
+}
+
+constexpr int kClientWidth = 4440;
+constexpr int kClientHeight = 3495;
+constexpr Twips kFrame1 = {120, 100, 4215, 2655};
+constexpr Twips kFrame2 = {120, 2760, 4215, 615};
+constexpr Twips kSiteLink = {960, 240, 2175, 255}; // inside Frame2
+
+// Columns of a row, inside Frame1; the top comes from kRowTops.
+constexpr int kInputLeft = 240;
+constexpr int kLabelLeft = 1680;
+constexpr int kOutputLeft = 2640;
+constexpr int kBoxWidth = 1335;
+constexpr int kBoxHeight = 285;
+constexpr int kLabelWidth = 855;
+constexpr int kLabelHeight = 255;
+
+struct RowPlace {
+    int index;
+    int top;
+};
+
+// Top to bottom, which is also the tab order: rows are grouped by source
+// unit, so row 5 stands fourth.
+constexpr std::array<RowPlace, 6> kRowTops = {{
+    {0, 360},
+    {1, 720},
+    {2, 1080},
+    {5, 1440},
+    {3, 1800},
+    {4, 2160},
+}};
+
+// What a screen reader says of each row, by row index.
+struct RowWords {
+    const char* from;
+    const char* to;
+};
+
+constexpr std::array<RowWords, 6> kRowWords = {{
+    {"Picofarads", "nanofarads"},
+    {"Picofarads", "microfarads"},
+    {"Nanofarads", "microfarads"},
+    {"Microfarads", "nanofarads"},
+    {"Microfarads", "picofarads"},
+    {"Nanofarads", "picofarads"},
+}};
+
+constexpr char kEmptyRowText[] = "0.0";
+constexpr char kCaption[] = "Tovrimo  by Zeltor";
+constexpr char kFrame1Caption[] = "Tovrimo ";
+constexpr char kToolTipLead[] = "Click here to take me to ";
+constexpr char kCursorPicture[] = ":/unitcalc/pointing-hand.png";
+constexpr int kCursorHotX = 12;
+constexpr int kCursorHotY = 1;
+constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
+
+const QColor kHighlightedColour(255, 0, 0);
+const QColor kNormalColour(0, 0, 255);
+
+// Resume-next: a statement that fails is skipped and the handler goes on.
+template <typename Statement> void ResumeNext(Statement&& statement) noexcept {
+    try {
+        statement();
+    } catch (...) {
+    }
+}
+
+// The core reads single-byte text. Latin-1 keeps a Latin-1 separator intact;
+// anything beyond it becomes '?', which no number contains.
+std::string ToCoreText(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+// The character codes a key press types, derived as the desktop the
+// converter was designed for derives them: Ctrl with a letter is its control
+// code whatever text the platform attaches, Backspace is 8, Return 13 and
+// Esc 27. Delete, Tab, arrows, Home, End and other keys without printable
+// text are not characters, so they give nothing and keep their usual work.
+std::vector<int> TypedCharacterCodes(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    // Ctrl+Alt is AltGr on some desktops, which types ordinary characters.
+    const bool control =
+        modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
+    const int key = event.key();
+    if (control && key >= Qt::Key_A && key <= Qt::Key_Z) {
+        return {key - Qt::Key_A + 1};
+    }
+    switch (key) {
+    case Qt::Key_Backspace:
+        return {control ? 127 : 8};
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return {control ? 10 : 13};
+    case Qt::Key_Escape:
+        return {27};
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return {};
+    default:
+        break;
+    }
+    std::vector<int> codes;
+    for (const QChar c : event.text()) {
+        const int code = c.unicode();
+        if (code < 32 || code == 127) {
+            return {};
+        }
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+QFont DefaultFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QCursor PointingHandCursor() {
+    const QPixmap picture(QString::fromLatin1(kCursorPicture));
+    if (picture.isNull()) {
+        return QCursor(Qt::PointingHandCursor);
+    }
+    return QCursor(picture, kCursorHotX, kCursorHotY);
+}
+
+QIcon WindowIcon() {
+    QIcon icon;
+    for (const int size : kIconSizes) {
+        icon.addFile(QStringLiteral(":/unitcalc/icons/unitcalc-%1.png").arg(size),
+                     QSize(size, size));
+    }
+    return icon;
+}
+
+} // namespace
+
+char SystemDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    if (point.size() == 1 && point.front().unicode() <= 0xFF) {
+        return static_cast<char>(point.front().unicode());
+    }
+    return '.';
+}
+
+Form1::Form1(char decimalSeparator, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+    , decimalSeparator_(decimalSeparator)
+    , Frame1_(new QGroupBox(QString::fromLatin1(kFrame1Caption), this))
+    , Frame2_(new QGroupBox(this))
+    , lblURL_(new QLabel(Frame2_)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowIcon(WindowIcon());
+    setFont(DefaultFont());
+    setFixedSize(ToPixels(kClientWidth), ToPixels(kClientHeight));
+    setAttribute(Qt::WA_QuitOnClose);
+    setMouseTracking(true);
+
+    Frame1_->setObjectName(QStringLiteral("Frame1"));
+    Frame1_->setGeometry(ToPixels(kFrame1));
+    Frame1_->setMouseTracking(true);
+    Frame1_->installEventFilter(this);
+    Frame2_->setObjectName(QStringLiteral("Frame2"));
+    Frame2_->setGeometry(ToPixels(kFrame2));
+    Frame2_->setMouseTracking(true);
+    Frame2_->installEventFilter(this);
+
+    QFont labelFont = font();
+    labelFont.setBold(true);
+    QWidget* previous = nullptr;
+    for (const RowPlace& place : kRowTops) {
+        const auto row = static_cast<std::size_t>(place.index);
+        const QString number = QString::number(place.index);
+        const QString label = QString::fromLatin1(kRowLabels[row].data(),
+                                                  static_cast<qsizetype>(kRowLabels[row].size()));
+        const QString from = QString::fromLatin1(kRowWords[row].from);
+        const QString to = QString::fromLatin1(kRowWords[row].to);
+
+        auto* input = new QLineEdit(Frame1_);
+        input->setObjectName(QStringLiteral("Text1_") + number);
+        input->setGeometry(ToPixels({kInputLeft, place.top, kBoxWidth, kBoxHeight}));
+        input->setAlignment(Qt::AlignCenter);
+        input->setAccessibleName(label + QStringLiteral(" input"));
+        input->setAccessibleDescription(from + QStringLiteral(" to convert to ") + to);
+        input->installEventFilter(this);
+        connect(input, &QLineEdit::textChanged, this,
+                [this, index = place.index] { Text1Change(index); });
+
+        auto* caption = new QLabel(label, Frame1_);
+        caption->setObjectName(QStringLiteral("Label1_") + number);
+        caption->setGeometry(ToPixels({kLabelLeft, place.top, kLabelWidth, kLabelHeight}));
+        caption->setTextFormat(Qt::PlainText);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setFont(labelFont);
+        caption->setBuddy(input);
+
+        auto* output = new QLineEdit(Frame1_);
+        output->setObjectName(QStringLiteral("Text2_") + number);
+        output->setGeometry(ToPixels({kOutputLeft, place.top, kBoxWidth, kBoxHeight}));
+        output->setAlignment(Qt::AlignCenter);
+        output->setReadOnly(true);
+        output->setEnabled(false);
+        output->setAccessibleName(label + QStringLiteral(" result"));
+        output->setAccessibleDescription(from + QStringLiteral(" converted to ") + to);
+
+        // Moves over the row controls must not reach Frame1, which would
+        // reset the link's look; a disabled box would pass them on.
+        for (QWidget* control : {static_cast<QWidget*>(input), static_cast<QWidget*>(caption),
+                                 static_cast<QWidget*>(output)}) {
+            control->setAttribute(Qt::WA_NoMousePropagation);
+        }
+
+        if (previous != nullptr) {
+            setTabOrder(previous, input);
+        }
+        previous = input;
+        Text1_[row] = input;
+        Label1_[row] = caption;
+        Text2_[row] = output;
+    }
+
+    // Only the first input box has an explicit white background.
+    QPalette white = Text1_[0]->palette();
+    white.setColor(QPalette::Base, QColor(255, 255, 255));
+    Text1_[0]->setPalette(white);
+
+    lblURL_->setObjectName(QStringLiteral("lblURL"));
+    lblURL_->setGeometry(ToPixels(kSiteLink));
+    lblURL_->setTextFormat(Qt::PlainText);
+    lblURL_->setAlignment(Qt::AlignCenter);
+    lblURL_->setCursor(PointingHandCursor());
+    lblURL_->setMouseTracking(true);
+    lblURL_->installEventFilter(this);
+
+    FormLoad();
+
+    Text1_[0]->setFocus();
+    // The client area centred on the screen's free area (the frame is not
+    // known before the window maps); a Wayland compositor may place the
+    // window elsewhere, which is its right.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(QRect(screen->availableGeometry().center() - rect().center(), size()));
+    }
+}
+
+void Form1::FormLoad() {
+    SetUpSiteLink();
+    for (QLineEdit* output : Text2_) {
+        output->setText(QString::fromLatin1(kEmptyRowText));
+    }
+}
+
+void Form1::FormUnload() {
+    // The program ends at once, whatever else is still open.
+    QCoreApplication::exit(0);
+}
+
+void Form1::FormMouseMove() {
+    ApplyLinkLook(LinkLook::Normal);
+}
+
+void Form1::Frame1MouseMove() {
+    ApplyLinkLook(LinkLook::Normal);
+}
+
+void Form1::Frame2MouseMove() {
+    ApplyLinkLook(LinkLook::Normal);
+}
+
+void Form1::Text1Change(int /*index*/) {
+    for (std::size_t row = 0; row < Text1_.size(); ++row) {
+        ResumeNext([&] {
+            const std::optional<std::string> result = ConvertRow(
+                static_cast<int>(row), ToCoreText(Text1_[row]->text()), decimalSeparator_);
+            if (result) {
+                Text2_[row]->setText(
+                    QString::fromLatin1(result->data(), static_cast<qsizetype>(result->size())));
+                // Show the leading digits when a result is wider than its box.
+                Text2_[row]->setCursorPosition(0);
+            }
+        });
+    }
+    for (std::size_t row = 0; row < Text1_.size(); ++row) {
+        ResumeNext([&] {
+            if (Text1_[row]->text().isEmpty()) {
+                Text2_[row]->setText(QString::fromLatin1(kEmptyRowText));
+            }
+        });
+    }
+}
+
+bool Form1::Text1KeyPress(int /*index*/, int keyCode) const {
+    return IsAcceptedKey(keyCode, decimalSeparator_);
+}
+
+void Form1::lblURLMouseMove() {
+    ApplyLinkLook(LinkLook::Highlighted);
+}
+
+void Form1::lblURLClick() {
+    OpenSiteLink();
+}
+
+void Form1::SetUpSiteLink() {
+    const QString siteName = QString::fromUtf8(kSiteName);
+    lblURL_->setText(siteName);
+    lblURL_->setToolTip(QString::fromLatin1(kToolTipLead) + siteName);
+    lblURL_->setAccessibleName(QStringLiteral("Link to ") + siteName);
+    lblURL_->setAccessibleDescription(
+        QStringLiteral("Opens the sponsor's web site in the browser"));
+}
+
+void Form1::OpenSiteLink() const {
+    // Hands the address to the desktop and returns at once; a failure shows
+    // nothing, as there is nothing the user could do about it here.
+    static_cast<void>(QDesktopServices::openUrl(QUrl(QString::fromUtf8(kSiteAddress))));
+}
+
+void Form1::ApplyLinkLook(LinkLook look) {
+    const bool highlighted = look == LinkLook::Highlighted;
+    QPalette palette = lblURL_->palette();
+    palette.setColor(QPalette::WindowText, highlighted ? kHighlightedColour : kNormalColour);
+    lblURL_->setPalette(palette);
+    QFont font = lblURL_->font();
+    font.setUnderline(highlighted);
+    font.setBold(highlighted);
+    lblURL_->setFont(font);
+}
+
+int Form1::InputIndexOf(const QObject* object) const {
+    for (std::size_t row = 0; row < Text1_.size(); ++row) {
+        if (Text1_[row] == object) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (const int index = InputIndexOf(watched); index >= 0) {
+        if (event->type() == QEvent::KeyPress) {
+            // Refused characters are eaten here, so they never reach the box.
+            for (const int code : TypedCharacterCodes(*static_cast<QKeyEvent*>(event))) {
+                if (!Text1KeyPress(index, code)) {
+                    return true;
+                }
+            }
+        } else if (event->type() == QEvent::InputMethod) {
+            // Text composed by an input method is typed too: keep only the
+            // characters the filter accepts.
+            auto* input = static_cast<QInputMethodEvent*>(event);
+            QString kept;
+            for (const QChar c : input->commitString()) {
+                if (Text1KeyPress(index, c.unicode())) {
+                    kept += c;
+                }
+            }
+            if (kept != input->commitString()) {
+                input->setCommitString(kept, input->replacementStart(), input->replacementLength());
+            }
+        }
+        return false;
+    }
+
+    if (watched == lblURL_) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            lblURLMouseMove();
+            // Accepted here: an ignored move would go on to Frame2 and undo
+            // the highlight at once.
+            return true;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                linkPressed_ = true;
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                const bool click =
+                    linkPressed_ && lblURL_->rect().contains(mouse->position().toPoint());
+                linkPressed_ = false;
+                if (click) {
+                    lblURLClick();
+                }
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == Frame1_) {
+            Frame1MouseMove();
+        } else if (watched == Frame2_) {
+            Frame2MouseMove();
+        }
+    }
+    return false;
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    FormMouseMove();
+    event->accept();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    FormUnload();
+}
+
+} // namespace unitcalc

@@ -1,0 +1,65 @@
+// Architecture: Form1 is the converter's one window. It builds its controls
+// from twip tables (15 twips to the pixel at 96 dpi; Qt scales other screens)
+// and keeps no state but their texts and the link label's look. Its handlers
+// are named after control and event, run on the UI thread one at a time, and
+// only move texts between the controls and the pure rules of conversion.h.
+// Key presses, mouse moves and clicks reach the handlers through an event
+// filter on the input boxes, the frames and the link label, because Qt
+// delivers those as events rather than signals.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QCloseEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMouseEvent;
+
+namespace unitcalc {
+
+// The user's decimal separator when it is one Latin-1 character, else '.'.
+[[nodiscard]] char SystemDecimalSeparator();
+
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(char decimalSeparator = SystemDecimalSeparator(), QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static constexpr int kRowCount = 6;
+    enum class LinkLook { Highlighted, Normal };
+
+    void FormLoad();
+    void FormUnload();
+    void FormMouseMove();
+    void Frame1MouseMove();
+    void Frame2MouseMove();
+    void Text1Change(int index);
+    [[nodiscard]] bool Text1KeyPress(int index, int keyCode) const;
+    void lblURLMouseMove();
+    void lblURLClick();
+
+    void SetUpSiteLink();
+    void OpenSiteLink() const;
+    void ApplyLinkLook(LinkLook look);
+    [[nodiscard]] int InputIndexOf(const QObject* object) const;
+
+    char decimalSeparator_;
+    QGroupBox* Frame1_;
+    QGroupBox* Frame2_;
+    std::array<QLineEdit*, kRowCount> Text1_{};
+    std::array<QLabel*, kRowCount> Label1_{};
+    std::array<QLineEdit*, kRowCount> Text2_{};
+    QLabel* lblURL_;
+    bool linkPressed_ = false;
+};
+
+} // namespace unitcalc
