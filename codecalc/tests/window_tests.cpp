@@ -1,0 +1,709 @@
+// Drives the real calculator window as a user does: typing, tabbing, picking
+// units from the list, clicking "Calcular", answering the message boxes.
+
+// clang-format off
+#include <QPushButton> // before guitest.h, which needs the complete QAbstractButton
+// clang-format on
+
+#include "capacitance.h"
+#include "form1.h"
+#include "guitest.h"
+#include "publisher_settings.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QBitmap>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <memory>
+#include <utility>
+
+using codecalc::Form1;
+
+namespace {
+
+// Entries of the unit list.
+enum Unit { F, mF, uF, nF, pF };
+
+const QString kTitle = QStringLiteral("Faradix 1.0");
+
+enum class Pick { Keys, Popup };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Pick)
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsInMillifaradsWithZeroAndEmptyCode();
+    void captionPlaceAndFrame();
+    void layout_data();
+    void layout();
+    void calculate_data();
+    void calculate();
+    void undecodableCode_data();
+    void undecodableCode();
+    void leavingValueField_data();
+    void leavingValueField();
+    void unitChange_data();
+    void unitChange();
+    void failedUnitChangeIsReportedAndListPutBack_data();
+    void failedUnitChangeIsReportedAndListPutBack();
+    void defaultReportText_data();
+    void defaultReportText();
+    void commaSeparator();
+    void keyboardAlone();
+    void showingAgainKeepsTheUnit();
+    void pictures_data();
+    void pictures();
+    void logoIsTransparentWhereItsKeyColourIs();
+    void bannerTimeTable_data();
+    void bannerTimeTable();
+    void bannerTimersRunFromCreation();
+    void ticksDueTogetherSwapUpperStripFirst();
+    void accessibleNames_data();
+    void accessibleNames();
+
+private:
+    void ShowWindow();
+    void SetValue(const QString& text);
+    void TypeCode(const QString& code);
+    void PickUnit(int unit, Pick how);
+    void ExpectOneBox(const QString& text, QMessageBox::Icon icon);
+    [[nodiscard]] int Shown(const char* first, const char* second) const;
+
+    std::unique_ptr<Form1> form_;
+    std::unique_ptr<testsupport::ModalWatcher> watcher_;
+    QLineEdit* edit4_ = nullptr;
+    QComboBox* combo_ = nullptr;
+    QLineEdit* edit1_ = nullptr;
+    QPushButton* button_ = nullptr;
+};
+
+void Form1Test::init() {
+    watcher_ = std::make_unique<testsupport::ModalWatcher>();
+    form_ = std::make_unique<Form1>('.');
+    edit4_ = form_->findChild<QLineEdit*>("Edit4");
+    combo_ = form_->findChild<QComboBox*>("ComboBox4");
+    edit1_ = form_->findChild<QLineEdit*>("Edit1");
+    button_ = form_->findChild<QPushButton*>("Button1");
+    QVERIFY(edit4_ && combo_ && edit1_ && button_);
+    ShowWindow();
+}
+
+void Form1Test::cleanup() {
+    form_.reset();
+    watcher_.reset();
+}
+
+void Form1Test::ShowWindow() {
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+// Replaces the value field's text by typing, leaving focus in the field.
+void Form1Test::SetValue(const QString& text) {
+    QTest::mouseClick(edit4_, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit4_);
+    QTest::keyClick(edit4_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit4_, Qt::Key_Delete);
+    QTest::keyClicks(edit4_, text);
+    QCOMPARE(edit4_->text(), text);
+}
+
+// Types a code into the masked field; '_' steps over a position.
+void Form1Test::TypeCode(const QString& code) {
+    QTest::mouseClick(edit1_, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit1_);
+    QTest::keyClick(edit1_, Qt::Key_Home);
+    for (const QChar character : code) {
+        if (character == QLatin1Char('_')) {
+            QTest::keyClick(edit1_, Qt::Key_Right);
+        } else {
+            QTest::keyClick(edit1_, character.toLatin1());
+        }
+    }
+}
+
+// Keys: tab into the closed list and step with the arrow keys (every step is
+// a selection). Popup: open the list where it is and choose in it, which
+// leaves focus where it was.
+void Form1Test::PickUnit(int unit, Pick how) {
+    if (how == Pick::Keys) {
+        for (int tabs = 0; tabs < 4 && QApplication::focusWidget() != combo_; ++tabs) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), combo_);
+        while (combo_->currentIndex() != unit) {
+            const int before = combo_->currentIndex();
+            QTest::keyClick(combo_, unit > before ? Qt::Key_Down : Qt::Key_Up);
+            QVERIFY(combo_->currentIndex() != before);
+        }
+        return;
+    }
+    combo_->showPopup();
+    QAbstractItemView* view = combo_->view();
+    QTRY_VERIFY(view->isVisible());
+    while (view->currentIndex().row() != unit) {
+        const int before = view->currentIndex().row();
+        QTest::keyClick(view, unit > before ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(view->currentIndex().row() != before);
+    }
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(!view->isVisible());
+}
+
+void Form1Test::ExpectOneBox(const QString& text, QMessageBox::Icon icon) {
+    QTRY_COMPARE(watcher_->seen().size(), std::size_t{1});
+    const testsupport::SeenMessageBox& box = watcher_->seen().front();
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.title, kTitle);
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+// How many of the two pictures are showing; the index (1 or 2) of the one
+// showing when exactly one is, else 0 (none or both).
+int Form1Test::Shown(const char* first, const char* second) const {
+    const bool one = form_->findChild<QLabel*>(first)->isVisibleTo(form_.get());
+    const bool two = form_->findChild<QLabel*>(second)->isVisibleTo(form_.get());
+    return one == two ? 0 : (one ? 1 : 2);
+}
+
+void Form1Test::startsInMillifaradsWithZeroAndEmptyCode() {
+    QCOMPARE(combo_->currentIndex(), int{mF});
+    QCOMPARE(combo_->currentText(), QString::fromUtf8(codecalc::kUnitLabels[mF].data()));
+    QCOMPARE(combo_->count(), 5);
+    QCOMPARE(edit4_->text(), QStringLiteral("0"));
+    QCOMPARE(edit1_->text(), QString());
+    QCOMPARE(edit1_->displayText(), QStringLiteral("___"));
+    QCOMPARE(QApplication::focusWidget(), edit4_);
+    QVERIFY(!combo_->isEditable());
+}
+
+void Form1Test::captionPlaceAndFrame() {
+    QCOMPARE(form_->windowTitle(),
+             QStringLiteral("Faradix 1.0 (gentileza de %1)")
+                 .arg(QString::fromUtf8(codecalc::publisher::kSponsorWebAddress)));
+    QCOMPARE(form_->size(), QSize(642, 303));
+    QCOMPARE(form_->frameGeometry().topLeft(), QPoint(94, 122));
+    const Qt::WindowFlags flags = form_->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(form_->minimumSize() != form_->maximumSize());
+    QCOMPARE(form_->font().pixelSize(), 11);
+}
+
+void Form1Test::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("text");
+
+    using codecalc::publisher::kContactAddress;
+    using codecalc::publisher::kWebAddress;
+    const auto row = [](const char* name, QRect geometry, int pixelSize, bool bold,
+                        const QString& text) {
+        QTest::newRow(name) << QString::fromLatin1(name) << geometry << pixelSize << bold << text;
+    };
+    row("Label4", {4, 20, 70, 19}, 16, true, "Capacidad");
+    row("Edit4", {88, 17, 135, 24}, 13, true, "0");
+    row("ComboBox4", {230, 17, 219, 24}, 13, true, {});
+    row("Label5", {4, 73, 112, 19}, 16, true, "Código numérico");
+    row("Edit1", {133, 70, 52, 24}, 13, true, {});
+    row("Button1", {196, 67, 75, 25}, 11, false, "Calcular");
+    row("Label12", {499, 28, 93, 16}, 13, true, QString::fromUtf8(codecalc::publisher::kName));
+    row("Label11", {480, 124, 157, 105}, 12, true,
+        QString::fromUtf8(codecalc::publisher::kRecommendation));
+    row("Label7", {4, 192, 212, 15}, 12, true, QString::fromUtf8(codecalc::publisher::kAuthors));
+    row("Label9", {220, 192, 187, 15}, 12, true, "mail: " + QString::fromUtf8(kContactAddress));
+    row("Label10", {4, 214, 351, 15}, 12, true,
+        "Visite " + QString::fromUtf8(kWebAddress) + " - Libros y software para electrónicos");
+}
+
+void Form1Test::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(QString, text);
+
+    const QWidget* widget = form_->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->font().pixelSize(), pixelSize);
+    QCOMPARE(widget->font().bold(), bold);
+    if (text.isEmpty()) {
+        return;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        QCOMPARE(label->text(), text);
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        QCOMPARE(edit->text(), text);
+    } else {
+        QCOMPARE(qobject_cast<const QPushButton*>(widget)->text(), text);
+    }
+}
+
+void Form1Test::calculate_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("104 in mF, the unit at start") << int{mF} << "104"
+                                                  << "0.000100000000";
+    QTest::newRow("104 in uF") << int{uF} << "104"
+                               << "0.100000000000";
+    QTest::newRow("473 in nF") << int{nF} << "473"
+                               << "47.000000000000";
+    QTest::newRow("100 in pF") << int{pF} << "100"
+                               << "10.000000000000";
+    QTest::newRow("010 in pF") << int{pF} << "010"
+                               << "1.000000000000";
+    QTest::newRow("220 in F") << int{F} << "220"
+                              << "0.000000000022";
+    QTest::newRow("1, blank, 5 reads the blank in place") << int{pF} << "1_5"
+                                                          << "100000.000000000000";
+    QTest::newRow("multiplier 8 is x0.01: 478") << int{pF} << "478"
+                                                << "0.470000000000";
+    QTest::newRow("multiplier 9 is x0.1: 109") << int{pF} << "109"
+                                               << "1.000000000000";
+    QTest::newRow("multiplier 9 is x0.1: 479") << int{pF} << "479"
+                                               << "4.700000000000";
+    QTest::newRow("multiplier 9 is x0.1: 999") << int{pF} << "999"
+                                               << "9.900000000000";
+}
+
+void Form1Test::calculate() {
+    QFETCH(int, unit);
+    QFETCH(QString, code);
+    QFETCH(QString, value);
+
+    if (unit != mF) {
+        PickUnit(unit, Pick::Keys);
+    }
+    TypeCode(code);
+    QTest::mouseClick(button_, Qt::LeftButton);
+    QCOMPARE(edit4_->text(), value);
+    QCOMPARE(combo_->currentIndex(), unit);
+    QVERIFY(watcher_->seen().empty());
+}
+
+void Form1Test::undecodableCode_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("nothing typed") << "";
+    QTest::newRow("12, third position empty") << "12";
+    QTest::newRow("first and second empty") << "__5";
+    QTest::newRow("10, third position empty") << "10";
+}
+
+void Form1Test::undecodableCode() {
+    QFETCH(QString, code);
+    SetValue("2.5");
+    TypeCode(code);
+    QTest::mouseClick(button_, Qt::LeftButton);
+    ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::Warning);
+    QCOMPARE(edit4_->text(), QStringLiteral("2.5"));
+}
+
+void Form1Test::leavingValueField_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("unreadable, tab") << "abc"
+                                     << "tab"
+                                     << "0";
+    QTest::newRow("unreadable, shift+tab") << "abc"
+                                           << "backtab"
+                                           << "0";
+    QTest::newRow("unreadable, click on the code field") << "abc"
+                                                         << "click"
+                                                         << "0";
+    QTest::newRow("empty, tab") << ""
+                                << "tab"
+                                << "0";
+    QTest::newRow("blanks only, tab") << "   "
+                                      << "tab"
+                                      << "0";
+    QTest::newRow("comma with the point separator, tab") << "1,5"
+                                                         << "tab"
+                                                         << "0";
+    QTest::newRow("readable with blanks stays as typed") << " 2.5 "
+                                                         << "tab"
+                                                         << " 2.5 ";
+    QTest::newRow("readable huge value stays") << "1E4931"
+                                               << "tab"
+                                               << "1E4931";
+    QTest::newRow("Return is no exit") << "abc"
+                                       << "return"
+                                       << "abc";
+    QTest::newRow("another window taking activation is no exit") << "abc"
+                                                                 << "window"
+                                                                 << "abc";
+    QTest::newRow("the list's popup taking focus is no exit") << "abc"
+                                                              << "popup"
+                                                              << "abc";
+}
+
+void Form1Test::leavingValueField() {
+    QFETCH(QString, typed);
+    QFETCH(QString, how);
+    QFETCH(QString, after);
+
+    SetValue(typed);
+    if (how == "tab" || how == "backtab") {
+        QTest::keyClick(edit4_, how == "tab" ? Qt::Key_Tab : Qt::Key_Backtab);
+        QTRY_VERIFY(QApplication::focusWidget() != edit4_);
+    } else if (how == "click") {
+        QTest::mouseClick(edit1_, Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), edit1_);
+    } else if (how == "return") {
+        QTest::keyClick(edit4_, Qt::Key_Return);
+    } else if (how == "window") {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(edit4_->text(), after);
+    } else {
+        combo_->showPopup();
+        QTRY_VERIFY(combo_->view()->isVisible());
+        QCOMPARE(edit4_->text(), after);
+        combo_->hidePopup();
+    }
+    QCOMPARE(edit4_->text(), after);
+    QVERIFY(watcher_->seen().empty());
+}
+
+void Form1Test::unitChange_data() {
+    QTest::addColumn<Pick>("how");
+    QTest::addColumn<int>("startUnit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("units");
+    QTest::addColumn<QStringList>("values");
+
+    const std::pair<Pick, const char*> picks[] = {{Pick::Keys, "keys"}, {Pick::Popup, "popup"}};
+    for (const auto& [how, name] : picks) {
+        QTest::addRow("1 mF to uF to pF, %s", name)
+            << how << int{mF} << "1" << QList<int>{uF, pF}
+            << QStringList{"1000.000000000000", "1000000000.000000000000"};
+        QTest::addRow("1 F to pF and back, %s", name)
+            << how << int{F} << "1" << QList<int>{pF, F}
+            << QStringList{"1000000000000.000000000000", "1.000000000000"};
+        QTest::addRow("47 nF to uF to mF, %s", name)
+            << how << int{nF} << "47" << QList<int>{uF, mF}
+            << QStringList{"0.047000000000", "0.000047000000"};
+    }
+    QTest::newRow("the unit already selected, popup")
+        << Pick::Popup << int{mF} << " 2.5 " << QList<int>{mF} << QStringList{"2.500000000000"};
+}
+
+void Form1Test::unitChange() {
+    QFETCH(Pick, how);
+    QFETCH(int, startUnit);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, units);
+    QFETCH(QStringList, values);
+
+    if (startUnit != mF) {
+        PickUnit(startUnit, Pick::Popup);
+    }
+    SetValue(typed);
+    for (qsizetype step = 0; step < units.size(); ++step) {
+        PickUnit(units[step], how);
+        QCOMPARE(combo_->currentIndex(), units[step]);
+        QCOMPARE(edit4_->text(), values[step]);
+    }
+    QVERIFY(watcher_->seen().empty());
+}
+
+void Form1Test::failedUnitChangeIsReportedAndListPutBack_data() {
+    QTest::addColumn<int>("startUnit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("code104Value");
+
+    QTest::newRow("unreadable value")
+        << int{mF} << "abc" << int{uF} << "'abc' is not a valid floating point value."
+        << "0.000100000000";
+    QTest::newRow("overflow") << int{F} << "1E4931" << int{pF} << "Floating point overflow."
+                              << "0.000000100000";
+}
+
+// The list changes while the value field keeps focus, so nothing repairs the
+// field first; afterwards the value, the list and the unit in use still agree.
+void Form1Test::failedUnitChangeIsReportedAndListPutBack() {
+    QFETCH(int, startUnit);
+    QFETCH(QString, typed);
+    QFETCH(int, unit);
+    QFETCH(QString, report);
+    QFETCH(QString, code104Value);
+
+    if (startUnit != mF) {
+        PickUnit(startUnit, Pick::Popup);
+    }
+    SetValue(typed);
+    PickUnit(unit, Pick::Popup);
+    ExpectOneBox(report, QMessageBox::Critical);
+    QCOMPARE(edit4_->text(), typed);
+    QCOMPARE(combo_->currentIndex(), startUnit);
+
+    watcher_->clear();
+    SetValue("0");
+    TypeCode("104");
+    QTest::mouseClick(button_, Qt::LeftButton);
+    QCOMPARE(edit4_->text(), code104Value);
+    QVERIFY(watcher_->seen().empty());
+}
+
+void Form1Test::defaultReportText_data() {
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("letter gets a point") << "Floating point overflow"
+                                         << "Floating point overflow.";
+    QTest::newRow("quote gets none (sorts before)") << "'x'"
+                                                    << "'x'";
+    QTest::newRow("slash gets one (sorts after)") << "a/"
+                                                  << "a/.";
+    QTest::newRow("point gets no second one") << "done."
+                                              << "done.";
+    QTest::newRow("hyphen gets none (sorts before)") << "a-"
+                                                     << "a-";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+}
+
+void Form1Test::defaultReportText() {
+    QFETCH(QString, error);
+    QFETCH(QString, report);
+    QCOMPARE(codecalc::DefaultErrorReportText(error), report);
+}
+
+void Form1Test::commaSeparator() {
+    form_ = std::make_unique<Form1>(',');
+    edit4_ = form_->findChild<QLineEdit*>("Edit4");
+    combo_ = form_->findChild<QComboBox*>("ComboBox4");
+    edit1_ = form_->findChild<QLineEdit*>("Edit1");
+    button_ = form_->findChild<QPushButton*>("Button1");
+    ShowWindow();
+
+    PickUnit(uF, Pick::Keys);
+    TypeCode("104");
+    QTest::mouseClick(button_, Qt::LeftButton);
+    QCOMPARE(edit4_->text(), QStringLiteral("0,100000000000"));
+
+    SetValue("1,5");
+    PickUnit(nF, Pick::Keys);
+    QCOMPARE(edit4_->text(), QStringLiteral("1500,000000000000"));
+
+    SetValue("1.5");
+    QTest::keyClick(edit4_, Qt::Key_Tab);
+    QCOMPARE(edit4_->text(), QStringLiteral("0"));
+    QVERIFY(watcher_->seen().empty());
+}
+
+// Every action without the mouse: tab order, arrow keys in the closed list
+// (each a selection that converts), digits, Space on the button.
+void Form1Test::keyboardAlone() {
+    QTest::keyClick(edit4_, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), combo_);
+    QTest::keyClick(combo_, Qt::Key_Down);
+    QCOMPARE(combo_->currentIndex(), int{uF});
+    QCOMPARE(edit4_->text(), QStringLiteral("0.000000000000"));
+    QTest::keyClick(combo_, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit1_);
+    QTest::keyClicks(edit1_, "104");
+    QTest::keyClick(edit1_, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button_);
+    QTest::keyClick(button_, Qt::Key_Space);
+    QCOMPARE(edit4_->text(), QStringLiteral("0.100000000000"));
+    QTest::keyClick(button_, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit4_);
+    QVERIFY(watcher_->seen().empty());
+}
+
+// Only the first show selects the start unit; a later one must not reset the
+// unit under a value written in another.
+void Form1Test::showingAgainKeepsTheUnit() {
+    PickUnit(uF, Pick::Keys);
+    form_->showMinimized();
+    form_->showNormal();
+    qWarning() << "after normal" << form_->windowState() << form_->isActiveWindow() << QApplication::focusWidget();
+    form_->hide();
+    ShowWindow();
+    qWarning() << "after show" << form_->windowState() << form_->isActiveWindow() << QApplication::focusWidget() << QGuiApplication::focusWindow();
+    QCOMPARE(combo_->currentIndex(), int{uF});
+    TypeCode("104");
+    QTest::mouseClick(button_, Qt::LeftButton);
+    QCOMPARE(edit4_->text(), QStringLiteral("0.100000000000"));
+}
+
+void Form1Test::pictures_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("logo") << "Image2" << QRect(443, 52, 193, 65) << true;
+    QTest::newRow("upper banner A") << "Image3" << QRect(5, 123, 469, 65) << true;
+    QTest::newRow("upper banner B") << "Image4" << QRect(5, 123, 471, 65) << false;
+    QTest::newRow("lower frame 1") << "Image1" << QRect(5, 235, 468, 60) << true;
+    QTest::newRow("lower frame 2") << "Image6" << QRect(5, 235, 468, 60) << false;
+}
+
+void Form1Test::pictures() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, visible);
+    const auto* image = form_->findChild<QLabel*>(name);
+    QVERIFY(image);
+    QCOMPARE(image->pixmap().size(), geometry.size());
+    QCOMPARE(image->geometry(), geometry);
+    QCOMPARE(image->isVisibleTo(form_.get()), visible);
+}
+
+void Form1Test::logoIsTransparentWhereItsKeyColourIs() {
+    const QImage stored(":/codecalc/logo.bmp");
+    QVERIFY(!stored.isNull());
+    const QRgb key = stored.pixel(0, stored.height() - 1);
+    const QImage drawn = form_->findChild<QLabel*>("Image2")->pixmap().toImage();
+    QCOMPARE(drawn.size(), stored.size());
+    int transparent = 0;
+    for (int y = 0; y < stored.height(); ++y) {
+        for (int x = 0; x < stored.width(); ++x) {
+            const bool isKey = stored.pixel(x, y) == key;
+            transparent += isKey ? 1 : 0;
+            if (qAlpha(drawn.pixel(x, y)) != (isKey ? 0 : 255)) {
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+    QVERIFY(transparent > 0 && transparent < stored.width() * stored.height());
+}
+
+void Form1Test::bannerTimeTable_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<int>("upper"); // 1: banner A, 2: banner B
+    QTest::addColumn<int>("lower"); // 1: frame 1, 2: frame 2
+    const int rows[][3] = {{0, 1, 1},  {4, 2, 1},  {5, 2, 1},  {8, 1, 1},  {10, 1, 2}, {12, 2, 2},
+                           {15, 2, 1}, {16, 1, 1}, {20, 2, 1}, {24, 1, 1}, {25, 1, 2}, {40, 1, 1}};
+    for (const auto& row : rows) {
+        QTest::addRow("%d s", row[0]) << row[0] << row[1] << row[2];
+    }
+}
+
+// Ticks at exact multiples of 4 s and 5 s; at 20 s and 40 s both fall due and
+// the upper strip swaps first.
+void Form1Test::bannerTimeTable() {
+    QFETCH(int, seconds);
+    QFETCH(int, upper);
+    QFETCH(int, lower);
+    for (int second = 1; second <= seconds; ++second) {
+        if (second % 4 == 0) {
+            form_->Timer1Timer();
+        }
+        if (second % 5 == 0) {
+            form_->Timer2Timer();
+        }
+        QVERIFY2(Shown("Image3", "Image4") != 0, "upper strip shows one picture");
+        QVERIFY2(Shown("Image1", "Image6") != 0, "lower strip shows one picture");
+    }
+    QCOMPARE(Shown("Image3", "Image4"), upper);
+    QCOMPARE(Shown("Image1", "Image6"), lower);
+}
+
+void Form1Test::bannerTimersRunFromCreation() {
+    const Form1 hidden('.');
+    const std::pair<const char*, int> timers[] = {{"Timer1", 4000}, {"Timer2", 5000}};
+    for (const auto& [name, interval] : timers) {
+        const auto* timer = hidden.findChild<QTimer*>(name);
+        QVERIFY2(timer, name);
+        QCOMPARE(timer->interval(), interval);
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+        QVERIFY(timer->isActive());
+        QVERIFY(!timer->isSingleShot());
+    }
+}
+
+// Both timers due at once with Timer2's timeout delivered first: the upper
+// strip still swaps first, and only once.
+void Form1Test::ticksDueTogetherSwapUpperStripFirst() {
+    auto* timer1 = form_->findChild<QTimer*>("Timer1");
+    auto* timer2 = form_->findChild<QTimer*>("Timer2");
+    for (QTimer* timer : {timer2, timer1}) {
+        timer->stop();
+        timer->setSingleShot(true);
+        timer->start(0);
+    }
+    QTRY_VERIFY(!timer1->isActive() && !timer2->isActive());
+    QCOMPARE(Shown("Image3", "Image4"), 2);
+    QCOMPARE(Shown("Image1", "Image6"), 1);
+}
+
+void Form1Test::accessibleNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("value field") << "Edit4"
+                                 << "Capacidad"
+                                 << "Label4";
+    QTest::newRow("unit list") << "ComboBox4"
+                               << "Unidad"
+                               << "";
+    QTest::newRow("code field") << "Edit1"
+                                << "Código numérico"
+                                << "Label5";
+    QTest::newRow("button") << "Button1"
+                            << "Calcular"
+                            << "";
+    QTest::newRow("logo") << "Image2"
+                          << "Logotipo de " + QString::fromUtf8(codecalc::publisher::kFullName)
+                          << "";
+    QTest::newRow("upper banner A") << "Image3"
+                                    << "Anuncio superior A"
+                                    << "";
+    QTest::newRow("upper banner B") << "Image4"
+                                    << "Anuncio superior B"
+                                    << "";
+    QTest::newRow("lower frame 1") << "Image1"
+                                   << "Anuncio inferior, cuadro 1"
+                                   << "";
+    QTest::newRow("lower frame 2") << "Image6"
+                                   << "Anuncio inferior, cuadro 2"
+                                   << "";
+}
+
+void Form1Test::accessibleNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, label);
+    auto* widget = form_->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+    if (!name.startsWith("Image")) {
+        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+    }
+    if (!label.isEmpty()) {
+        QCOMPARE(form_->findChild<QLabel*>(label)->buddy(), widget);
+        bool labelled = false;
+        for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
+            labelled = labelled || other->object() == form_->findChild<QLabel*>(label);
+        }
+        QVERIFY(labelled);
+    }
+}
+
+CAPTOOLS_GUI_TEST_MAIN(Form1Test)
+#include "window_tests.moc"

@@ -1,0 +1,390 @@
+#include "form1.h"
+
+#include "publisher_settings.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace codecalc {
+
+namespace {
+
+// Two ticks this close count as falling due together.
+constexpr int kTogetherMs = 5;
+
+[[nodiscard]] QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+[[nodiscard]] QString Title() {
+    return QString::fromUtf8(kApplicationTitle);
+}
+
+// Font names as designed; where a face is missing, the next one is a close
+// metric match, so the texts still fit their controls.
+const QStringList kSansSerif = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans",
+                                "Arial"};
+const QStringList kArial = {"Arial", "Liberation Sans"};
+const QStringList kTimes = {"Times New Roman", "Liberation Serif"};
+
+[[nodiscard]] QFont PixelFont(const QStringList& families, int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(families == kTimes ? QFont::Serif : QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+template <typename Widget> Widget* Place(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
+                  const QString& text) {
+    auto* label = Place<QLabel>(parent, name, geometry);
+    label->setFont(font);
+    label->setText(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// A picture control takes its picture's own size.
+QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, const QPixmap& picture,
+                  const QString& accessibleName) {
+    auto* image = Place<QLabel>(parent, name, QRect(position, picture.size()));
+    image->setPixmap(picture);
+    image->setAccessibleName(accessibleName);
+    return image;
+}
+
+// Pixels of the colour of the bottom-left pixel are not drawn.
+[[nodiscard]] QPixmap TransparentPicture(const QString& resource) {
+    QPixmap picture(resource);
+    if (picture.isNull()) {
+        return picture;
+    }
+    const QImage image = picture.toImage();
+    const QRgb key = image.pixel(0, image.height() - 1);
+    picture.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskOutColor)));
+    return picture;
+}
+
+[[nodiscard]] bool IsBlankOrControl(QChar character) {
+    return character.unicode() <= u' ';
+}
+
+[[nodiscard]] bool IsEmptyWhenTrimmed(const QString& text) {
+    for (const QChar character : text) {
+        if (!IsBlankOrControl(character)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+[[nodiscard]] bool IsValue(const QString& text, char decimalSeparator) {
+    try {
+        static_cast<void>(ParseValue(text.toStdString(), decimalSeparator));
+        return true;
+    } catch (const ConversionError&) {
+        return false;
+    } catch (const OverflowError&) {
+        return false;
+    }
+}
+
+// Focus moved on purpose (keyboard, mouse or program), as opposed to the
+// window losing activation or a popup, menu or message box taking focus.
+[[nodiscard]] bool IsMoveBetweenControls(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+char SystemDecimalSeparator() {
+    const QString separator = QLocale::system().decimalPoint();
+    if (separator.size() == 1 && separator.front().unicode() < 0x80) {
+        return static_cast<char>(separator.front().unicode());
+    }
+    return '.';
+}
+
+QString DefaultErrorReportText(const QString& errorText) {
+    if (!errorText.isEmpty() && errorText.back() > QLatin1Char('.')) {
+        return errorText + QLatin1Char('.');
+    }
+    return errorText;
+}
+
+void ShowDefaultErrorReport(QWidget* parent, const QString& errorText) {
+    QMessageBox box(QMessageBox::Critical, Title(), DefaultErrorReportText(errorText),
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+Form1::Form1(char decimalSeparator, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+    , decimalSeparator_(decimalSeparator) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(Title() + QStringLiteral(" (gentileza de ") +
+                   QString::fromUtf8(publisher::kSponsorWebAddress) + QLatin1Char(')'));
+    setFont(PixelFont(kSansSerif, 11, false));
+    resize(642, 303);
+    move(94, 122);
+
+    BuildControls();
+    BuildBanners();
+    ConnectHandlers();
+    Edit4->setFocus();
+}
+
+void Form1::BuildControls() {
+    const QFont caption = PixelFont(kTimes, 16, true);
+    const QFont field = PixelFont(kSansSerif, 13, true);
+    const QFont credit = PixelFont(kArial, 12, true);
+
+    Label4 = MakeLabel(this, "Label4", {4, 20, 70, 19}, caption, QStringLiteral("Capacidad"));
+    Edit4 = Place<QLineEdit>(this, "Edit4", {88, 17, 135, 24});
+    Edit4->setFont(field);
+    Edit4->setText(QStringLiteral("0"));
+    Edit4->setAccessibleName(QStringLiteral("Capacidad"));
+    Edit4->setAccessibleDescription(
+        QStringLiteral("Valor de la capacidad en la unidad elegida. Al cambiar de unidad se "
+                       "convierte a la nueva unidad."));
+    Label4->setBuddy(Edit4);
+
+    ComboBox4 = Place<QComboBox>(this, "ComboBox4", {230, 17, 219, 24});
+    ComboBox4->setFont(field);
+    // A plain item delegate honours the item height; the menu-style one does not.
+    ComboBox4->setItemDelegate(new QStyledItemDelegate(ComboBox4));
+    for (const std::string_view label : kUnitLabels) {
+        ComboBox4->addItem(FromUtf8(label));
+        ComboBox4->setItemData(ComboBox4->count() - 1, QSize(0, 16), Qt::SizeHintRole);
+    }
+    ComboBox4->setAccessibleName(QStringLiteral("Unidad"));
+    ComboBox4->setAccessibleDescription(
+        QStringLiteral("Unidad de la capacidad: faradios, milifaradios, microfaradios, "
+                       "nanofaradios o picofaradios."));
+
+    Label5 =
+        MakeLabel(this, "Label5", {4, 73, 112, 19}, caption, QStringLiteral("Código numérico"));
+    Edit1 = Place<QLineEdit>(this, "Edit1", {133, 70, 52, 24});
+    Edit1->setFont(field);
+    Edit1->setInputMask(QStringLiteral("000;_"));
+    Edit1->setText(QString());
+    Edit1->setAccessibleName(QStringLiteral("Código numérico"));
+    Edit1->setAccessibleDescription(
+        QStringLiteral("Código de tres cifras impreso en el capacitor: dos cifras significativas "
+                       "y el multiplicador."));
+    Label5->setBuddy(Edit1);
+
+    Button1 = Place<QPushButton>(this, "Button1", {196, 67, 75, 25});
+    Button1->setText(QStringLiteral("Calcular"));
+    Button1->setAutoDefault(false);
+    Button1->setAccessibleName(QStringLiteral("Calcular"));
+    Button1->setAccessibleDescription(
+        QStringLiteral("Calcula la capacidad del código numérico en la unidad elegida y la "
+                       "escribe en el campo Capacidad."));
+
+    Image2 = MakeImage(this, "Image2", {443, 52}, TransparentPicture(":/codecalc/logo.bmp"),
+                       QStringLiteral("Logotipo de ") + QString::fromUtf8(publisher::kFullName));
+    Label12 = MakeLabel(this, "Label12", {499, 28, 93, 16}, PixelFont(kArial, 13, true),
+                        QString::fromUtf8(publisher::kName));
+    Label11 = MakeLabel(this, "Label11", {480, 124, 157, 105}, credit,
+                        QString::fromUtf8(publisher::kRecommendation));
+    Label11->setWordWrap(true);
+    Label7 = MakeLabel(this, "Label7", {4, 192, 212, 15}, credit,
+                       QString::fromUtf8(publisher::kAuthors));
+    Label9 = MakeLabel(this, "Label9", {220, 192, 187, 15}, credit,
+                       QStringLiteral("mail: ") + QString::fromUtf8(publisher::kContactAddress));
+    Label10 = MakeLabel(this, "Label10", {4, 214, 351, 15}, credit,
+                        QStringLiteral("Visite ") + QString::fromUtf8(publisher::kWebAddress) +
+                            QStringLiteral(" - Libros y software para electrónicos"));
+
+    setTabOrder(Edit4, ComboBox4);
+    setTabOrder(ComboBox4, Edit1);
+    setTabOrder(Edit1, Button1);
+}
+
+void Form1::BuildBanners() {
+    Image3 = MakeImage(this, "Image3", {5, 123}, QPixmap(":/codecalc/banner-a.bmp"),
+                       QStringLiteral("Anuncio superior A"));
+    Image4 = MakeImage(this, "Image4", {5, 123}, QPixmap(":/codecalc/banner-b.bmp"),
+                       QStringLiteral("Anuncio superior B"));
+    Image1 = MakeImage(this, "Image1", {5, 235}, QPixmap(":/codecalc/banner-lower-1.bmp"),
+                       QStringLiteral("Anuncio inferior, cuadro 1"));
+    Image6 = MakeImage(this, "Image6", {5, 235}, QPixmap(":/codecalc/banner-lower-2.bmp"),
+                       QStringLiteral("Anuncio inferior, cuadro 2"));
+    Image4->hide();
+    Image6->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(4000);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(5000);
+    Timer2->setTimerType(Qt::PreciseTimer);
+}
+
+void Form1::ConnectHandlers() {
+    Edit4->installEventFilter(this);
+    connect(ComboBox4, &QComboBox::activated, this, [this] {
+        if (!Run([this] { ComboBox4Change(); })) {
+            // The value and CurrentExponent are still in the old unit; so is the list.
+            Run([this] { SelectUnit(CurrentExponent); });
+        }
+    });
+    connect(Button1, &QPushButton::clicked, this, [this] { Run([this] { Button1Click(); }); });
+
+    // Every 20 s both timers fall due together. The upper strip then always
+    // swaps first, so the lower strip copies its new state: when Timer2 comes
+    // first, it takes Timer1's tick early and Timer1's own timeout is skipped.
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (std::exchange(upperTickTakenEarly_, false)) {
+            return;
+        }
+        Run([this] { Timer1Timer(); });
+    });
+    connect(Timer2, &QTimer::timeout, this, [this] {
+        const int upperDue = Timer1->remainingTime();
+        if (!upperTickTakenEarly_ && upperDue >= 0 && upperDue <= kTogetherMs) {
+            upperTickTakenEarly_ = true;
+            Run([this] { Timer1Timer(); });
+        }
+        Run([this] { Timer2Timer(); });
+    });
+    Timer1->start();
+    Timer2->start();
+}
+
+template <typename Handler> bool Form1::Run(Handler handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& error) {
+        ShowDefaultErrorReport(this, QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowDefaultErrorReport(this, QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Restoring from minimized shows the window again (spontaneously); the
+    // unit must not be reset under a value written in another one.
+    if (!event->spontaneous() && !shown_) {
+        shown_ = true;
+        Run([this] { FormShow(); });
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit4 && event->type() == QEvent::FocusOut) {
+        // By now the application's focus widget is the one receiving focus.
+        const QWidget* next = QApplication::focusWidget();
+        if (IsMoveBetweenControls(static_cast<QFocusEvent*>(event)->reason()) && next != nullptr &&
+            next != Edit4 && next->window() == this) {
+            Run([this] { Edit4Exit(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::SelectUnit(Exponent exponent) {
+    for (int index = 0; index < ComboBox4->count(); ++index) {
+        if (UnitExponent(ComboBox4->itemText(index).toStdString()) == exponent) {
+            ComboBox4->setCurrentIndex(index);
+            return;
+        }
+    }
+}
+
+// The mask drops unfilled positions from text(); the display text keeps all
+// three, with '_' where nothing was typed.
+QString Form1::CodeFieldText() const {
+    return Edit1->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+void Form1::FormShow() {
+    ComboBox4->setCurrentIndex(1);
+    CurrentExponent = -3;
+}
+
+void Form1::ComboBox4Change() {
+    const Exponent newExponent = UnitExponent(ComboBox4->currentText().toStdString());
+    const Value value = ParseValue(Edit4->text().toStdString(), decimalSeparator_);
+    Edit4->setText(
+        FromUtf8(FormatValue(Rescale(value, CurrentExponent, newExponent), decimalSeparator_)));
+    CurrentExponent = newExponent;
+}
+
+void Form1::Edit4Exit() {
+    if (IsEmptyWhenTrimmed(Edit4->text())) {
+        Edit4->setText(QStringLiteral("0"));
+    }
+    if (!IsValue(Edit4->text(), decimalSeparator_)) {
+        Edit4->setText(QStringLiteral("0"));
+    }
+}
+
+void Form1::Button1Click() {
+    Value picofarads = 0;
+    try {
+        picofarads = DecodeCapacitorCode(CodeFieldText().toStdString());
+    } catch (const ConversionError&) {
+        QMessageBox box(QMessageBox::Warning, Title(), FromUtf8(kCodeErrorMessage), QMessageBox::Ok,
+                        this);
+        box.exec();
+        return;
+    }
+    Edit4->setText(FromUtf8(
+        FormatValue(Rescale(picofarads, kPicofaradExponent, CurrentExponent), decimalSeparator_)));
+}
+
+void Form1::Timer1Timer() {
+    Image3->setVisible(Image3->isHidden());
+    Image4->setVisible(Image4->isHidden());
+}
+
+void Form1::Timer2Timer() {
+    Image1->setVisible(Image3->isHidden());
+    Image6->setVisible(Image4->isHidden());
+}
+
+} // namespace codecalc

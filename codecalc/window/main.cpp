@@ -1,0 +1,26 @@
+// Start-up: the application object, the one window, the event loop. The
+// program ends when the window closes.
+#include "form1.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QString>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The title goes into captions explicitly; an application display name
+    // would be appended to the window's caption by some platforms.
+    QApplication::setApplicationName(QStringLiteral("codecalc"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/codecalc/icons/codecalc-%1.png").arg(size),
+                     QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
+
+    codecalc::Form1 form;
+    form.show();
+    return QApplication::exec();
+}
