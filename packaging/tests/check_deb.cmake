@@ -1,0 +1,47 @@
+# Builds the Debian package of the built tree into a scratch folder and checks
+# it: the expected files, the shared-library dependencies found by
+# dpkg-shlibdeps, the recommendations and the version.
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DEXPECTED=... -DVERSION=...
+#         -DCPACK=... -DDPKG_DEB=... -P check_deb.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/file_lists.cmake)
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+execute_process(
+    COMMAND "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cpack failed (${result}):\n${output}")
+endif()
+file(GLOB packages "${WORK_DIR}/captools_*.deb")
+list(LENGTH packages count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one captools_*.deb in ${WORK_DIR}, found [${packages}]:\n${output}")
+endif()
+
+# Regular files only ("-" in the mode), as paths from the root.
+execute_process(COMMAND "${DPKG_DEB}" -c "${packages}" OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" listing "${listing}")
+set(packaged)
+foreach(line IN LISTS listing)
+    if(line MATCHES "^-[^ ]* .* \\./(.+)$")
+        list(APPEND packaged "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+list(SORT packaged)
+read_expected_files("${EXPECTED}" expected)
+expect_same_files("The package" "${packaged}" "${expected}")
+
+# Each check: control field, then a regular expression its value must match.
+set(checks
+    "Package" "^captools$"
+    "Version" "^${VERSION}$"
+    "Depends" "(^|, )libqt6widgets6( |,|$)"
+    "Recommends" "(^|, )qt6-wayland( |,|$)")
+while(checks)
+    list(POP_FRONT checks field pattern)
+    execute_process(COMMAND "${DPKG_DEB}" -f "${packages}" ${field}
+        OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT value MATCHES "${pattern}")
+        message(SEND_ERROR "${field} is [${value}], which does not match [${pattern}]")
+    endif()
+endwhile()
