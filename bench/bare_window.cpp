@@ -1,0 +1,110 @@
+// A window of the same kinds and counts of controls as one of the programs,
+// with no logic, no fonts of its own and blank pictures: what the toolkit
+// costs to start and show such a window. The start-up benchmark compares each
+// program with it.
+//   bare_window codecalc|unitcalc
+#include <QApplication>
+#include <QColor>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+template <typename Widget> Widget* Place(QWidget* parent, const QRect& geometry) {
+    auto* widget = new Widget(parent);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel* Text(QWidget* parent, const QRect& geometry, const char* text) {
+    auto* label = Place<QLabel>(parent, geometry);
+    label->setText(QString::fromUtf8(text));
+    return label;
+}
+
+QLabel* Picture(QWidget* parent, const QPoint& position, const QSize& size) {
+    QPixmap blank(size);
+    blank.fill(QColor(200, 200, 200));
+    auto* picture = Place<QLabel>(parent, QRect(position, size));
+    picture->setPixmap(blank);
+    return picture;
+}
+
+// Seven text labels, two line edits, a five-entry list, a button and five
+// pictures (two of them hidden, as the second of each banner pair is).
+void BuildCalculatorLike(QWidget& window) {
+    window.resize(642, 303);
+    Text(&window, {4, 20, 70, 19}, "Capacidad");
+    Place<QLineEdit>(&window, {88, 17, 135, 24})->setText(QStringLiteral("0"));
+    auto* list = Place<QComboBox>(&window, {230, 17, 219, 24});
+    for (const char* entry : {"Faradios x10^000", "Milifaradios x10^-03", "Microfaradios x10^-06",
+                              "Nanofaradios x10^-09", "Picofaradios x10^-12"}) {
+        list->addItem(QString::fromUtf8(entry));
+    }
+    Text(&window, {4, 73, 112, 19}, "Código numérico");
+    Place<QLineEdit>(&window, {133, 70, 52, 24})->setInputMask(QStringLiteral("000;_"));
+    Place<QPushButton>(&window, {196, 67, 75, 25})->setText(QStringLiteral("Calcular"));
+    Picture(&window, {443, 52}, {193, 65});
+    Text(&window, {499, 28, 93, 16}, "Publisher");
+    Text(&window, {480, 124, 157, 105},
+         "A recommendation of some hundred characters about the publisher's books, manuals "
+         "and programs.")
+        ->setWordWrap(true);
+    Text(&window, {4, 192, 212, 15}, "Authors: two names");
+    Text(&window, {220, 192, 187, 15}, "mail: info@example.com");
+    Text(&window, {4, 214, 351, 15}, "Visit www.example.com - books and software");
+    Picture(&window, {5, 123}, {469, 65});
+    Picture(&window, {5, 123}, {471, 65})->hide();
+    Picture(&window, {5, 235}, {468, 60});
+    Picture(&window, {5, 235}, {468, 60})->hide();
+}
+
+// Two group boxes; six rows of an input box, a label and a disabled result
+// box; one link label.
+void BuildConverterLike(QWidget& window) {
+    window.setFixedSize(296, 233);
+    auto* rows = Place<QGroupBox>(&window, {8, 7, 281, 177});
+    rows->setTitle(QStringLiteral("Rows "));
+    auto* link = Place<QGroupBox>(&window, {8, 184, 281, 41});
+    for (int row = 0; row < 6; ++row) {
+        const int top = 24 + 24 * row;
+        Place<QLineEdit>(rows, {16, top, 89, 19});
+        Text(rows, {112, top, 57, 17}, "pF > nF");
+        auto* result = Place<QLineEdit>(rows, {176, top, 89, 19});
+        result->setText(QStringLiteral("0.0"));
+        result->setReadOnly(true);
+        result->setEnabled(false);
+    }
+    Text(link, {64, 16, 145, 17}, "www.example.org");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const bool calculator = argc > 1 && std::strcmp(argv[1], "codecalc") == 0;
+    const bool converter = argc > 1 && std::strcmp(argv[1], "unitcalc") == 0;
+    if (!calculator && !converter) {
+        std::fprintf(stderr, "usage: bare_window codecalc|unitcalc\n");
+        return 2;
+    }
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("bare window"));
+    if (calculator) {
+        BuildCalculatorLike(window);
+    } else {
+        BuildConverterLike(window);
+    }
+    window.show();
+    return QApplication::exec();
+}

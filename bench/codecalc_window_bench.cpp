@@ -1,0 +1,124 @@
+// The calculator's two value handlers on a real, shown window, beside the
+// work they cannot avoid: one snprintf("%.17Le") for the number text, and the
+// widgets' own calls (the value field's setText; for a unit pick also the
+// list's change of entry). A handler should stay within 3x their sum.
+#include "form1.h"
+#include "offscreen_main.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QString>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+template <typename Widget> Widget* Find(const QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+    if (widget == nullptr) {
+        std::fprintf(stderr, "no control named %s\n", name);
+        std::exit(1);
+    }
+    return widget;
+}
+
+int IndexOfUnit(const QComboBox& units, codecalc::Exponent exponent) {
+    for (int index = 0; index < units.count(); ++index) {
+        if (codecalc::UnitExponent(units.itemText(index).toStdString()) == exponent) {
+            return index;
+        }
+    }
+    std::fprintf(stderr, "no unit of exponent %d\n", exponent);
+    std::exit(1);
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<QWidget>> bench::RegisterWindowBenchmarks() {
+    auto owned = std::make_unique<codecalc::Form1>('.');
+    codecalc::Form1* form = owned.get();
+    form->show();
+    QCoreApplication::processEvents();
+
+    auto* value = Find<QLineEdit>(*form, "Edit4");
+    auto* units = Find<QComboBox>(*form, "ComboBox4");
+    auto* code = Find<QLineEdit>(*form, "Edit1");
+    // "104" in microfarads is 0.1; a pick of nanofarads turns it into 100.
+    const std::array<int, 2> picks = {IndexOfUnit(*units, -6), IndexOfUnit(*units, -9)};
+    const std::array<long double, 2> pickedValues = {0.1L, 100.0L};
+    code->setText(QStringLiteral("104"));
+    units->setCurrentIndex(picks[0]);
+    form->ComboBox4Change();
+    form->Button1Click();
+    std::array<QString, 2> pickTexts;
+    for (std::size_t k = 0; k < picks.size(); ++k) {
+        units->setCurrentIndex(picks[k]);
+        form->ComboBox4Change();
+        pickTexts[k] = value->text();
+    }
+    // The clicks below decode "104" into the last unit picked.
+    form->Button1Click();
+    const QString clickText = value->text();
+
+    benchmark::RegisterBenchmark("Button1Click", [form](benchmark::State& state) {
+        for (auto _ : state) {
+            form->Button1Click();
+        }
+    });
+    benchmark::RegisterBenchmark("Baseline/snprintf_17Le", [](benchmark::State& state) {
+        char text[64];
+        long double nanofarads = 100.0L;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(nanofarads);
+            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.17Le", nanofarads));
+            benchmark::ClobberMemory();
+        }
+    });
+    benchmark::RegisterBenchmark("Baseline/Edit4_setText",
+                                 [value, clickText](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         value->setText(clickText);
+                                     }
+                                 });
+
+    // A pick alternates between microfarads and nanofarads, so every call
+    // really converts; the list's own change of entry is in the baseline too.
+    benchmark::RegisterBenchmark("ComboBox4Change", [form, units, picks](benchmark::State& state) {
+        static std::size_t k = 0;
+        for (auto _ : state) {
+            k ^= 1;
+            units->setCurrentIndex(picks[k]);
+            form->ComboBox4Change();
+        }
+    });
+    benchmark::RegisterBenchmark("Baseline/snprintf_17Le_pick", [pickedValues](
+                                                                    benchmark::State& state) {
+        char text[64];
+        std::size_t k = 0;
+        for (auto _ : state) {
+            k ^= 1;
+            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.17Le", pickedValues[k]));
+            benchmark::ClobberMemory();
+        }
+    });
+    benchmark::RegisterBenchmark("Baseline/ComboBox4_pick_Edit4_setText",
+                                 [units, value, picks, pickTexts](benchmark::State& state) {
+                                     std::size_t k = 0;
+                                     for (auto _ : state) {
+                                         k ^= 1;
+                                         units->setCurrentIndex(picks[k]);
+                                         value->setText(pickTexts[k]);
+                                     }
+                                 });
+
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.push_back(std::move(owned));
+    return windows;
+}
+
+CAPTOOLS_OFFSCREEN_BENCHMARK_MAIN()
