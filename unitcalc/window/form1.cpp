@@ -196,6 +196,8 @@ char SystemDecimalSeparator() {
 }
 
 Form1::Form1(char decimalSeparator, QWidget* parent)
+    // Minimize but no maximize; the fixed size set below makes the border
+    // fixed on every desktop.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
@@ -367,7 +369,9 @@ void Form1::SetUpSiteLink() {
 
 void Form1::OpenSiteLink() const {
     // Hands the address to the desktop and returns at once; a failure shows
-    // nothing, as there is nothing the user could do about it here.
+    // nothing, as there is nothing the user could do about it here. The
+    // desktop service takes no show state, so the browser opens its window
+    // the way it usually does rather than maximized.
     static_cast<void>(QDesktopServices::openUrl(QUrl(QString::fromUtf8(kSiteAddress))));
 }
 

@@ -6,6 +6,8 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("unitcalc"));
+    // Ties the window to its installed desktop entry (icon and name on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.captools.unitcalc"));
     unitcalc::Form1 form;
     form.show();
     return QApplication::exec();
