@@ -154,6 +154,10 @@ struct KeyFilterCase {
     std::vector<int> acceptedBeyondDigits;
 };
 
+void PrintTo(const KeyFilterCase& c, std::ostream* out) {
+    *out << "sep '" << c.separator << "'";
+}
+
 class KeyFilterTest : public ::testing::TestWithParam<KeyFilterCase> {};
 
 // Over the whole single-byte range, exactly the digits, backspace, the period

@@ -263,18 +263,39 @@ void Form1Test::accessibleNames_data() {
     QTest::newRow("input 0") << "Text1_0"
                              << "pF > nF input"
                              << "Picofarads to convert to nanofarads";
+    QTest::newRow("input 1") << "Text1_1"
+                             << "pF > uF input"
+                             << "Picofarads to convert to microfarads";
+    QTest::newRow("input 2") << "Text1_2"
+                             << "nF > uF input"
+                             << "Nanofarads to convert to microfarads";
+    QTest::newRow("input 3") << "Text1_3"
+                             << "uF > nF input"
+                             << "Microfarads to convert to nanofarads";
     QTest::newRow("input 4") << "Text1_4"
                              << "uF > pF input"
                              << "Microfarads to convert to picofarads";
     QTest::newRow("input 5") << "Text1_5"
                              << "nF > pF input"
                              << "Nanofarads to convert to picofarads";
+    QTest::newRow("output 0") << "Text2_0"
+                              << "pF > nF result"
+                              << "Picofarads converted to nanofarads";
     QTest::newRow("output 1") << "Text2_1"
                               << "pF > uF result"
                               << "Picofarads converted to microfarads";
+    QTest::newRow("output 2") << "Text2_2"
+                              << "nF > uF result"
+                              << "Nanofarads converted to microfarads";
     QTest::newRow("output 3") << "Text2_3"
                               << "uF > nF result"
                               << "Microfarads converted to nanofarads";
+    QTest::newRow("output 4") << "Text2_4"
+                              << "uF > pF result"
+                              << "Microfarads converted to picofarads";
+    QTest::newRow("output 5") << "Text2_5"
+                              << "nF > pF result"
+                              << "Nanofarads converted to picofarads";
     QTest::newRow("link") << "lblURL" << QStringLiteral("Link to ") + unitcalc::kSiteName
                           << "Opens the sponsor's web site in the browser";
 }
@@ -513,6 +534,9 @@ void Form1Test::hoverStyles_data() {
     QTest::newRow("highlighted again") << QStringList{"lblURL", "Frame2", "lblURL"} << "HNH";
     QTest::newRow("frame first gives normal") << QStringList{"Frame1"} << "N";
     QTest::newRow("row controls keep the default") << QStringList{"Text2_2", "Label1_0"} << "DD";
+    // "leave": the pointer goes straight out of the window.
+    QTest::newRow("out of the window keeps the highlight")
+        << QStringList{"lblURL", "leave", "Frame2"} << "HHN";
 }
 
 void Form1Test::hoverStyles() {
@@ -522,6 +546,17 @@ void Form1Test::hoverStyles() {
 
     QWindow* window = form_->windowHandle();
     for (qsizetype i = 0; i < moves.size(); ++i) {
+        if (moves[i] == QLatin1String("leave")) {
+            // What the window system sends: no move, only leave events.
+            for (QWidget* left :
+                 {find<QWidget>(QStringLiteral("lblURL")), find<QWidget>(QStringLiteral("Frame2")),
+                  static_cast<QWidget*>(form_.get())}) {
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(left, &leave);
+            }
+            QCOMPARE(linkLook(), looks[i] == QLatin1Char('H') ? Look::Highlighted : Look::Normal);
+            continue;
+        }
         const QPoint point = pointOver(moves[i]);
         const QWidget* under = form_->childAt(point);
         QCOMPARE(under == nullptr ? QStringLiteral("Form1") : under->objectName(), moves[i]);
