@@ -1,0 +1,313 @@
+// libFuzzer targets of the calculator's core. One of the functions below is
+// the entry of each fuzzer binary, chosen by CAPTOOLS_FUZZ_TARGET when built.
+// Each checks properties of the result, not only that nothing crashed.
+#include "capacitance.h"
+#include "fuzz_support.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using codecalc::ConversionError;
+using codecalc::OverflowError;
+using codecalc::Value;
+using fuzzsupport::Check;
+using fuzzsupport::Fail;
+using fuzzsupport::IsDigit;
+using fuzzsupport::SignificantDigits;
+
+namespace {
+
+std::string ZeroText(char separator) {
+    return std::string("0") + separator + std::string(12, '0');
+}
+
+// The reading rule, recognised separately from the parser under test. On a
+// match, `canonical` is the same number in the C library's notation.
+struct NumberShape {
+    bool matches = false;
+    bool negative = false;
+    bool allZero = true;
+    std::size_t mantissaDigits = 0; // from the first non-zero digit on
+    long long scale = 0;            // exponent minus the count of fraction digits
+    std::string canonical;
+};
+
+NumberShape ShapeOf(std::string_view text, char separator) {
+    NumberShape shape;
+    std::size_t i = 0;
+    const auto blanks = [&] {
+        while (i < text.size() && text[i] == ' ') {
+            ++i;
+        }
+    };
+    const auto sign = [&] {
+        const bool minus = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+            ++i;
+        }
+        return minus;
+    };
+    const auto digit = [&] {
+        if (i < text.size() && IsDigit(text[i])) {
+            if (text[i] != '0') {
+                shape.allZero = false;
+            }
+            if (!shape.allZero) {
+                ++shape.mantissaDigits;
+            }
+            shape.canonical += text[i++];
+            return true;
+        }
+        return false;
+    };
+
+    blanks();
+    shape.negative = sign();
+    shape.canonical = shape.negative ? "-0" : "0";
+    bool any = false;
+    while (digit()) {
+        any = true;
+    }
+    shape.canonical += '.';
+    if (i < text.size() && text[i] == separator) {
+        any = true;
+        ++i;
+        while (digit()) {
+            --shape.scale;
+        }
+    }
+    if (!any) {
+        return shape;
+    }
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        const bool minus = sign();
+        long long exponent = 0;
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 10'000'000LL);
+        }
+        exponent = minus ? -exponent : exponent;
+        shape.scale += exponent;
+        shape.canonical += 'e' + std::to_string(exponent);
+    }
+    blanks();
+    shape.matches = i == text.size();
+    return shape;
+}
+
+// "'text' is not a valid floating point value". what() is a C string, so a
+// text with a NUL byte shows up to that byte only.
+bool NamesText(const ConversionError& error, std::string_view text, std::string_view kind) {
+    const std::string expected =
+        "'" + std::string(text) + "' is not a valid " + std::string(kind) + " value";
+    return std::strcmp(error.what(), expected.c_str()) == 0;
+}
+
+// Fixed form with exactly 12 decimals, or "d[.ddd]E<exponent>" from 10^15 on;
+// at most 15 significant digits in either.
+bool MatchesValueGrammar(std::string_view text, char separator) {
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    const std::size_t first = i;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+    }
+    const std::size_t integerDigits = i - first;
+    const std::size_t e = text.find('E');
+    if (integerDigits == 0 || SignificantDigits(text.substr(0, e)).size() > 15) {
+        return false;
+    }
+    if (e == std::string_view::npos) {
+        // Fixed: "0" or a digit run without a leading zero, of 15 digits at most.
+        if ((integerDigits > 1 && text[first] == '0') || integerDigits > 15) {
+            return false;
+        }
+        if (i >= text.size() || text[i] != separator || text.size() - i - 1 != 12) {
+            return false;
+        }
+        for (++i; i < text.size(); ++i) {
+            if (!IsDigit(text[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (integerDigits != 1 || text[first] == '0') {
+        return false;
+    }
+    if (i < e) {
+        if (text[i] != separator || i + 1 == e || text[e - 1] == '0') {
+            return false;
+        }
+        for (++i; i < e; ++i) {
+            if (!IsDigit(text[i])) {
+                return false;
+            }
+        }
+    }
+    const std::string_view exponent = text.substr(e + 1);
+    if (exponent.empty() || exponent.front() == '0' || exponent.size() > 4) {
+        return false;
+    }
+    for (const char c : exponent) {
+        if (!IsDigit(c)) {
+            return false;
+        }
+    }
+    return std::stoi(std::string(exponent)) >= 15;
+}
+
+std::string Describe(Value value, const std::string& text) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.21Lg", value);
+    return std::string(buffer) + " -> " + text;
+}
+
+} // namespace
+
+void FuzzParseValue(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    const char separator = fuzzsupport::SeparatorFrom(data[0]);
+    const std::string_view text = fuzzsupport::TextOf(data + 1, size - 1);
+    const NumberShape shape = ShapeOf(text, separator);
+    // Within these bounds nothing overflows on the way, so the text must read.
+    const long long magnitude = static_cast<long long>(shape.mantissaDigits) + shape.scale;
+    const bool mustRead =
+        shape.matches &&
+        (shape.allZero || (shape.mantissaDigits <= 40 && shape.scale > -4890 &&
+                           shape.scale < 4890 && magnitude > -4890 && magnitude < 4890));
+    Value value = 0;
+    try {
+        value = codecalc::ParseValue(text, separator);
+    } catch (const ConversionError& error) {
+        Check(NamesText(error, text, "floating point"), "the error names the text", text);
+        Check(!mustRead, "a number within range reads", text);
+        return;
+    } catch (...) {
+        Fail("only ConversionError escapes ParseValue", text);
+    }
+    Check(shape.matches, "only texts of the reading rule read", text);
+    Check(std::isfinite(value), "a read value is finite", text);
+    Check(std::signbit(value) == shape.negative, "the sign is kept", text);
+    if (shape.allZero) {
+        Check(value == 0, "zero digits read as zero", text);
+    } else if (mustRead) {
+        const Value expected = std::strtold(shape.canonical.c_str(), nullptr);
+        Check(std::fabs(value - expected) <= 1e-16L * std::fabs(expected),
+              "the value is the number the text writes", text);
+    }
+}
+
+void FuzzDecodeCapacitorCode(const std::uint8_t* data, std::size_t size) {
+    const std::string_view code = fuzzsupport::TextOf(data, size);
+    const std::string_view significand = code.substr(0, 2);
+    const std::string_view multiplier = code.substr(std::min<std::size_t>(2, code.size()), 1);
+    // What a technician can type: three positions, each a digit or a blank.
+    bool typed = code.size() == 3;
+    for (const char c : code) {
+        typed = typed && (IsDigit(c) || c == ' ');
+    }
+    const bool significandBlank = significand.find_first_not_of(' ') == std::string_view::npos;
+
+    Value pF = 0;
+    try {
+        pF = codecalc::DecodeCapacitorCode(code);
+    } catch (const ConversionError& error) {
+        Check(NamesText(error, significand, "floating point") ||
+                  NamesText(error, multiplier, "integer"),
+              "the error names the failing position", code);
+        Check(!typed || significandBlank || multiplier == " ",
+              "a code with two significant digits and a multiplier decodes", code);
+        return;
+    } catch (...) {
+        Fail("only ConversionError escapes DecodeCapacitorCode", code);
+    }
+    Check(std::isfinite(pF), "a decoded value is finite", code);
+    if (typed) {
+        Check(!significandBlank && multiplier != " ", "a blank position fails", code);
+        std::string digits;
+        for (const char c : significand) {
+            if (c != ' ') {
+                digits += c;
+            }
+        }
+        const int power = multiplier == "8" ? -2 : multiplier == "9" ? -1 : multiplier[0] - '0';
+        const Value expected =
+            std::strtold((digits + "e" + std::to_string(power)).c_str(), nullptr);
+        Check(codecalc::FormatValue(pF, '.') == codecalc::FormatValue(expected, '.'),
+              "the digits times the multiplier", code);
+    }
+}
+
+void FuzzFormatValue(const std::uint8_t* data, std::size_t size) {
+    // The 80-bit pattern: 64-bit significand, then sign and exponent.
+    constexpr std::size_t kBits = 10;
+    if (size < kBits) {
+        return;
+    }
+    Value value = 0;
+    std::memcpy(&value, data, kBits);
+    const char separator = size > kBits ? fuzzsupport::SeparatorFrom(data[kBits]) : '.';
+    const std::string text = codecalc::FormatValue(value, separator);
+    const std::string seen = Describe(value, text);
+
+    if (std::isnan(value)) {
+        Check(text == "NAN", "NaN is written NAN", seen);
+        return;
+    }
+    if (std::isinf(value)) {
+        Check(text == (value < 0 ? "-INF" : "INF"), "infinity is written INF", seen);
+        return;
+    }
+    Check(MatchesValueGrammar(text, separator), "the text matches the value grammar", seen);
+    const bool minus = text.starts_with('-');
+    Check(!minus || value < 0, "only a negative value has a minus sign", seen);
+    Check(minus || value >= 0 || text == ZeroText(separator),
+          "a negative value keeps its sign unless too small for any digit", seen);
+
+    // Rounded at the 12th decimal or the 15th significant digit, whichever comes first.
+    const Value shown = std::strtold(fuzzsupport::WithPeriod(text, separator).c_str(), nullptr);
+    Check(std::fabs(shown - value) <= 0.5001e-12L + 5.001e-15L * std::fabs(value),
+          "the text is the value rounded", seen);
+
+    Value back = 0;
+    try {
+        back = codecalc::ParseValue(text, separator);
+    } catch (...) {
+        Fail("a value's text reads back", seen);
+    }
+    const bool roundedAway = minus && SignificantDigits(text).empty();
+    if (roundedAway) {
+        // "-0.000000000000" reads back as a zero, which has no sign to show.
+        Check(codecalc::FormatValue(back, separator) == ZeroText(separator),
+              "a negative value rounded away reads back as zero", seen);
+        return;
+    }
+    Check(codecalc::FormatValue(back, separator) == text, "the text reads back to itself", seen);
+
+    // Farads to picofarads and back, as two unit changes in the window would do.
+    try {
+        const std::string picofarads = codecalc::FormatValue(
+            codecalc::Rescale(back, 0, codecalc::kPicofaradExponent), separator);
+        const Value again = codecalc::ParseValue(picofarads, separator);
+        const std::string farads = codecalc::FormatValue(
+            codecalc::Rescale(again, codecalc::kPicofaradExponent, 0), separator);
+        if (SignificantDigits(picofarads) == SignificantDigits(text)) {
+            Check(farads == text, "F to pF to F keeps the text",
+                  seen + " -> " + picofarads + " -> " + farads);
+        }
+    } catch (const OverflowError&) {
+        // Beyond the range in picofarads: the window reports it and keeps the text.
+    } catch (...) {
+        Fail("only OverflowError escapes a rescale of a value's text", seen);
+    }
+}
+
+#ifdef CAPTOOLS_FUZZ_TARGET
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CAPTOOLS_FUZZ_TARGET(data, size);
+    return 0;
+}
+#endif
