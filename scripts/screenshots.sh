@@ -4,22 +4,25 @@
 # window is mapped and has stopped changing, grabs it and writes docs/NAME.png.
 # Builds nothing itself.
 #   screenshots.sh [BUILD_DIR [SCALE]]
-# BUILD_DIR defaults to build. With SCALE (a whole number above 1) the programs
-# run with QT_SCALE_FACTOR=SCALE and the pictures are docs/NAME@SCALEx.png.
+# BUILD_DIR defaults to build. Without SCALE it takes both sets the README
+# shows: docs/NAME.png at scale 1 and docs/NAME@2x.png with QT_SCALE_FACTOR=2.
+# With SCALE (such as 1.5 or 3) it takes only docs/NAME@SCALEx.png, or
+# docs/NAME.png for 1.
 # There is no window manager on the virtual screen, so the pictures show the
 # client area without a title bar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-scale=${2:-1}
-case $scale in
-'' | *[!0-9]* | 0)
-    echo "scale must be a whole number of at least 1, not [$scale]" >&2
-    exit 2
-    ;;
-esac
-suffix=
-[ "$scale" -gt 1 ] && suffix="@${scale}x"
+scales=(1 2)
+if [ $# -ge 2 ]; then
+    scales=("$2")
+fi
+for scale in "${scales[@]}"; do
+    if ! [[ $scale =~ ^[0-9]+(\.[0-9]+)?$ ]] || ! awk "BEGIN { exit !($scale >= 1) }"; then
+        echo "scale must be a number of at least 1, such as 2 or 1.5, not [$scale]" >&2
+        exit 2
+    fi
+done
 mkdir -p docs
 
 xvfb_pid=
@@ -43,10 +46,12 @@ stop() {
     xvfb_pid=
 }
 
-# shoot NAME: runs BUILD_DIR/NAME/NAME and writes docs/NAME[@Nx].png
+# shoot NAME SCALE: runs BUILD_DIR/NAME/NAME and writes docs/NAME[@SCALEx].png
 shoot() {
-    local name=$1
+    local name=$1 scale=$2
     local program=$build/$name/$name
+    local suffix=
+    awk "BEGIN { exit !($scale != 1) }" && suffix="@${scale}x"
     local output=docs/$name$suffix.png
     [ -x "$program" ] || { echo "$program is not built" >&2; return 1; }
 
@@ -94,5 +99,7 @@ shoot() {
     stop
 }
 
-shoot codecalc
-shoot unitcalc
+for scale in "${scales[@]}"; do
+    shoot codecalc "$scale"
+    shoot unitcalc "$scale"
+done
