@@ -68,12 +68,14 @@ private slots:
     void bannerTimeTable_data();
     void bannerTimeTable();
     void bannerTimersRunFromCreation();
+    void ticksDueTogetherSwapUpperStripFirst_data();
     void ticksDueTogetherSwapUpperStripFirst();
     void accessibleNames_data();
     void accessibleNames();
 
 private:
     void ShowWindow();
+    void Activate();
     void SetValue(const QString& text);
     void TypeCode(const QString& code);
     void PickUnit(int unit, Pick how);
@@ -106,7 +108,15 @@ void Form1Test::cleanup() {
 
 void Form1Test::ShowWindow() {
     form_->show();
+    Activate();
+}
+
+// The offscreen platform activates no window by itself, neither on showing
+// nor when a message box closes; focus and key events need an active one.
+void Form1Test::Activate() {
+    form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTRY_VERIFY(form_->isActiveWindow());
 }
 
 // Replaces the value field's text by typing, leaving focus in the field.
@@ -168,6 +178,7 @@ void Form1Test::ExpectOneBox(const QString& text, QMessageBox::Icon icon) {
     QCOMPARE(box.title, kTitle);
     QCOMPARE(box.icon, icon);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    Activate();
 }
 
 // How many of the two pictures are showing; the index (1 or 2) of the one
@@ -538,14 +549,14 @@ void Form1Test::keyboardAlone() {
 // unit under a value written in another.
 void Form1Test::showingAgainKeepsTheUnit() {
     PickUnit(uF, Pick::Keys);
-    form_->showMinimized();
-    form_->showNormal();
-    qWarning() << "after normal" << form_->windowState() << form_->isActiveWindow() << QApplication::focusWidget();
-    form_->hide();
-    ShowWindow();
-    qWarning() << "after show" << form_->windowState() << form_->isActiveWindow() << QApplication::focusWidget() << QGuiApplication::focusWindow();
-    QCOMPARE(combo_->currentIndex(), int{uF});
     TypeCode("104");
+    form_->showMinimized(); // restoring sends spontaneous hide and show events
+    form_->showNormal();
+    form_->hide();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(combo_->currentIndex(), int{uF});
+    QCOMPARE(form_->currentExponent(), codecalc::Exponent{-6});
     QTest::mouseClick(button_, Qt::LeftButton);
     QCOMPARE(edit4_->text(), QStringLiteral("0.100000000000"));
 }
@@ -596,7 +607,7 @@ void Form1Test::bannerTimeTable_data() {
     QTest::addColumn<int>("upper"); // 1: banner A, 2: banner B
     QTest::addColumn<int>("lower"); // 1: frame 1, 2: frame 2
     const int rows[][3] = {{0, 1, 1},  {4, 2, 1},  {5, 2, 1},  {8, 1, 1},  {10, 1, 2}, {12, 2, 2},
-                           {15, 2, 1}, {16, 1, 1}, {20, 2, 1}, {24, 1, 1}, {25, 1, 2}, {40, 1, 1}};
+                           {15, 2, 1}, {16, 1, 1}, {20, 2, 1}, {24, 1, 1}, {25, 1, 2}, {40, 1, 2}};
     for (const auto& row : rows) {
         QTest::addRow("%d s", row[0]) << row[0] << row[1] << row[2];
     }
@@ -635,12 +646,21 @@ void Form1Test::bannerTimersRunFromCreation() {
     }
 }
 
-// Both timers due at once with Timer2's timeout delivered first: the upper
-// strip still swaps first, and only once.
+void Form1Test::ticksDueTogetherSwapUpperStripFirst_data() {
+    QTest::addColumn<bool>("timer2First");
+    QTest::newRow("on schedule, Timer1 delivered first") << false;
+    QTest::newRow("re-armed after a stall, Timer2 delivered first") << true;
+}
+
+// Both timers due at once (zero-interval single shots, delivered in the
+// order they were started): the upper strip swaps first, and only once.
 void Form1Test::ticksDueTogetherSwapUpperStripFirst() {
+    QFETCH(bool, timer2First);
     auto* timer1 = form_->findChild<QTimer*>("Timer1");
     auto* timer2 = form_->findChild<QTimer*>("Timer2");
-    for (QTimer* timer : {timer2, timer1}) {
+    const std::pair<QTimer*, QTimer*> order =
+        timer2First ? std::pair{timer2, timer1} : std::pair{timer1, timer2};
+    for (QTimer* timer : {order.first, order.second}) {
         timer->stop();
         timer->setSingleShot(true);
         timer->start(0);
@@ -691,10 +711,18 @@ void Form1Test::accessibleNames() {
     QVERIFY(widget);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
-    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
-    if (!name.startsWith("Image")) {
-        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+    if (accessible->role() == QAccessible::ComboBox) {
+        // Qt on Unix-like systems names a combo box by its current entry, as
+        // its value; elsewhere by its accessible name.
+        QCOMPARE(widget->accessibleName(), accessibleName);
+        QCOMPARE(accessible->text(QAccessible::Value), combo_->currentText());
+#ifndef Q_OS_UNIX
+        QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+#endif
+    } else {
+        QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
     }
+    QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
     if (!label.isEmpty()) {
         QCOMPARE(form_->findChild<QLabel*>(label)->buddy(), widget);
         bool labelled = false;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QColor>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QImage>
@@ -72,22 +73,25 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
 
 // A picture control takes its picture's own size.
 QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, const QPixmap& picture,
-                  const QString& accessibleName) {
+                  const QString& accessibleName, const QString& accessibleDescription) {
     auto* image = Place<QLabel>(parent, name, QRect(position, picture.size()));
     image->setPixmap(picture);
     image->setAccessibleName(accessibleName);
+    image->setAccessibleDescription(accessibleDescription);
     return image;
 }
 
-// Pixels of the colour of the bottom-left pixel are not drawn.
+// Pixels of the colour of the bottom-left pixel are not drawn. (QPixmap's
+// MaskInColor makes the matching pixels transparent; QImage's mask of the same
+// name means the opposite.)
 [[nodiscard]] QPixmap TransparentPicture(const QString& resource) {
     QPixmap picture(resource);
     if (picture.isNull()) {
         return picture;
     }
     const QImage image = picture.toImage();
-    const QRgb key = image.pixel(0, image.height() - 1);
-    picture.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskOutColor)));
+    const QColor key = image.pixelColor(0, image.height() - 1);
+    picture.setMask(picture.createMaskFromColor(key, Qt::MaskInColor));
     return picture;
 }
 
@@ -220,7 +224,8 @@ void Form1::BuildControls() {
                        "escribe en el campo Capacidad."));
 
     Image2 = MakeImage(this, "Image2", {443, 52}, TransparentPicture(":/codecalc/logo.bmp"),
-                       QStringLiteral("Logotipo de ") + QString::fromUtf8(publisher::kFullName));
+                       QStringLiteral("Logotipo de ") + QString::fromUtf8(publisher::kFullName),
+                       QStringLiteral("Imagen decorativa de la editorial."));
     Label12 = MakeLabel(this, "Label12", {499, 28, 93, 16}, PixelFont(kArial, 13, true),
                         QString::fromUtf8(publisher::kName));
     Label11 = MakeLabel(this, "Label11", {480, 124, 157, 105}, credit,
@@ -240,14 +245,16 @@ void Form1::BuildControls() {
 }
 
 void Form1::BuildBanners() {
+    const QString upper = QStringLiteral("Publicidad; alterna con el otro anuncio superior.");
+    const QString lower = QStringLiteral("Publicidad; alterna con el otro cuadro del anuncio.");
     Image3 = MakeImage(this, "Image3", {5, 123}, QPixmap(":/codecalc/banner-a.bmp"),
-                       QStringLiteral("Anuncio superior A"));
+                       QStringLiteral("Anuncio superior A"), upper);
     Image4 = MakeImage(this, "Image4", {5, 123}, QPixmap(":/codecalc/banner-b.bmp"),
-                       QStringLiteral("Anuncio superior B"));
+                       QStringLiteral("Anuncio superior B"), upper);
     Image1 = MakeImage(this, "Image1", {5, 235}, QPixmap(":/codecalc/banner-lower-1.bmp"),
-                       QStringLiteral("Anuncio inferior, cuadro 1"));
+                       QStringLiteral("Anuncio inferior, cuadro 1"), lower);
     Image6 = MakeImage(this, "Image6", {5, 235}, QPixmap(":/codecalc/banner-lower-2.bmp"),
-                       QStringLiteral("Anuncio inferior, cuadro 2"));
+                       QStringLiteral("Anuncio inferior, cuadro 2"), lower);
     Image4->hide();
     Image6->hide();
 
@@ -271,9 +278,13 @@ void Form1::ConnectHandlers() {
     });
     connect(Button1, &QPushButton::clicked, this, [this] { Run([this] { Button1Click(); }); });
 
-    // Every 20 s both timers fall due together. The upper strip then always
-    // swaps first, so the lower strip copies its new state: when Timer2 comes
-    // first, it takes Timer1's tick early and Timer1's own timeout is skipped.
+    // Every 20 s both timers fall due together; the upper strip swaps first,
+    // so the lower one copies its new state. Qt delivers Timer1 first while
+    // both keep their schedule, but a precise timer overdue by more than its
+    // interval (the thread stalled, the process was stopped) is re-armed from
+    // that moment, and ties are then delivered in re-arming order, Timer2
+    // first. So Timer2 takes a due Timer1 tick itself and Timer1 skips the
+    // timeout that follows.
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (std::exchange(upperTickTakenEarly_, false)) {
             return;
