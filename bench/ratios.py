@@ -22,7 +22,7 @@ RATIOS = [
      ["Baseline/snprintf_17Le_pick", "Baseline/ComboBox4_pick_Edit4_setText"], 3.0,
      "unit pick + ComboBox4Change / (snprintf + pick + setText)"),
     ("bench_unitcalc_window", "Text1_0_keystroke",
-     ["Baseline/6x_snprintf_13f", "Baseline/plain_keystroke_6x_setText"], 3.0,
+     ["Baseline/6x_snprintf_13f", "Baseline/plain_keystroke", "Baseline/6x_setText"], 3.0,
      "keystroke + recompute / (6 x snprintf + plain keystroke + 6 x setText)"),
 ]
 

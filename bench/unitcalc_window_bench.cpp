@@ -96,12 +96,18 @@ std::vector<std::unique_ptr<QWidget>> bench::RegisterWindowBenchmarks() {
             }
         }
     });
-    benchmark::RegisterBenchmark("Baseline/plain_keystroke_6x_setText",
-                                 [plainBox, outputs, written](benchmark::State& state) {
-                                     static std::size_t k = 1;
+    benchmark::RegisterBenchmark("Baseline/plain_keystroke", [plainBox](benchmark::State& state) {
+        static std::size_t k = 1;
+        for (auto _ : state) {
+            k ^= 1;
+            QTest::keyClick(plainBox, kKeys[k]);
+        }
+    });
+    benchmark::RegisterBenchmark("Baseline/6x_setText",
+                                 [outputs, written](benchmark::State& state) {
+                                     std::size_t k = 1;
                                      for (auto _ : state) {
                                          k ^= 1;
-                                         QTest::keyClick(plainBox, kKeys[k]);
                                          for (std::size_t row = 0; row < outputs.size(); ++row) {
                                              outputs[row]->setText(written[k][row]);
                                          }
