@@ -51,6 +51,7 @@ private slots:
     void layout();
     void rowControls_data();
     void rowControls();
+    void firstInputStaysReadableUnderADarkTheme();
     void accessibleNames_data();
     void accessibleNames();
     void tabOrderRunsTopToBottom();
@@ -254,6 +255,24 @@ void Form1Test::rowControls() {
     QCOMPARE(output(row)->alignment(), Qt::AlignCenter);
     QVERIFY(!output(row)->isEnabled());
     QVERIFY(output(row)->isReadOnly());
+}
+
+void Form1Test::firstInputStaysReadableUnderADarkTheme() {
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&original] { QApplication::setPalette(original); });
+    QPalette dark = original;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    QApplication::setPalette(dark);
+    showForm();
+
+    const QPalette first = input(0)->palette();
+    QCOMPARE(first.color(QPalette::Base), QColor(255, 255, 255));
+    QVERIFY2(first.color(QPalette::Text).lightness() < 100,
+             qPrintable(first.color(QPalette::Text).name()));
+    // The other boxes keep the theme's colours.
+    QCOMPARE(input(1)->palette().color(QPalette::Base), QColor(30, 30, 30));
+    QCOMPARE(input(1)->palette().color(QPalette::Text), QColor(230, 230, 230));
 }
 
 void Form1Test::accessibleNames_data() {

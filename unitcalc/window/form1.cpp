@@ -276,9 +276,11 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
         Text2_[row] = output;
     }
 
-    // Only the first input box has an explicit white background.
+    // Only the first input box has an explicit white background. Its text is
+    // made black with it, or a dark desktop theme would write white on white.
     QPalette white = Text1_[0]->palette();
     white.setColor(QPalette::Base, QColor(255, 255, 255));
+    white.setColor(QPalette::Text, QColor(0, 0, 0));
     Text1_[0]->setPalette(white);
 
     lblURL_->setObjectName(QStringLiteral("lblURL"));
