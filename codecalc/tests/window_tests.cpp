@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTimer>
 #include <memory>
 #include <utility>
@@ -47,6 +48,7 @@ private slots:
     void captionPlaceAndFrame();
     void layout_data();
     void layout();
+    void controlsDoNotOverlap();
     void calculate_data();
     void calculate();
     void undecodableCode_data();
@@ -251,18 +253,44 @@ void Form1Test::layout() {
 
     const QWidget* widget = form_->findChild<QWidget*>(name);
     QVERIFY(widget);
-    QCOMPARE(widget->geometry(), geometry);
     QCOMPARE(widget->font().pixelSize(), pixelSize);
     QCOMPARE(widget->font().bold(), bold);
-    if (text.isEmpty()) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        // A static text may grow to its text's width; it must show all of it.
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->height(), geometry.height());
+        QVERIFY(label->width() >= geometry.width());
+        QCOMPARE(label->text(), text);
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, label->width(), 1000), Qt::AlignLeft | Qt::TextWordWrap, text);
+        QVERIFY2(
+            needed.width() <= label->width() && needed.height() <= label->height(),
+            qPrintable(QStringLiteral("needs %1 x %2").arg(needed.width()).arg(needed.height())));
         return;
     }
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        QCOMPARE(label->text(), text);
-    } else if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+    QCOMPARE(widget->geometry(), geometry);
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
         QCOMPARE(edit->text(), text);
-    } else {
-        QCOMPARE(qobject_cast<const QPushButton*>(widget)->text(), text);
+    } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(button->fontMetrics().horizontalAdvance(text) < button->width());
+    }
+}
+
+// Only the two pictures of a banner strip share their place.
+void Form1Test::controlsDoNotOverlap() {
+    const QWidgetList controls = form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(controls.size() >= 16);
+    const QSet<QString> samePlace = {"Image3+Image4", "Image1+Image6"};
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            QStringList pair = {controls[i]->objectName(), controls[j]->objectName()};
+            pair.sort();
+            if (!samePlace.contains(pair.join('+'))) {
+                QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(pair.join(" overlaps ")));
+            }
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -61,13 +62,23 @@ template <typename Widget> Widget* Place(QWidget* parent, const char* name, cons
     return widget;
 }
 
+enum class Wrap { No, Words };
+
+// A single-line static text grows to the width of its text, as the designed
+// labels did, so that faces with slightly wider glyphs (and longer publisher
+// settings) are not cut; it never shrinks below the designed width.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
-                  const QString& text) {
+                  const QString& text, Wrap wrap = Wrap::No) {
     auto* label = Place<QLabel>(parent, name, geometry);
     label->setFont(font);
-    label->setText(text);
     label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (wrap == Wrap::Words) {
+        label->setWordWrap(true);
+    } else {
+        label->resize(std::max(geometry.width(), label->sizeHint().width()), geometry.height());
+    }
     return label;
 }
 
@@ -229,8 +240,7 @@ void Form1::BuildControls() {
     Label12 = MakeLabel(this, "Label12", {499, 28, 93, 16}, PixelFont(kArial, 13, true),
                         QString::fromUtf8(publisher::kName));
     Label11 = MakeLabel(this, "Label11", {480, 124, 157, 105}, credit,
-                        QString::fromUtf8(publisher::kRecommendation));
-    Label11->setWordWrap(true);
+                        QString::fromUtf8(publisher::kRecommendation), Wrap::Words);
     Label7 = MakeLabel(this, "Label7", {4, 192, 212, 15}, credit,
                        QString::fromUtf8(publisher::kAuthors));
     Label9 = MakeLabel(this, "Label9", {220, 192, 187, 15}, credit,
