@@ -289,12 +289,13 @@ void Form1::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, [this] { Run([this] { Button1Click(); }); });
 
     // Every 20 s both timers fall due together; the upper strip swaps first,
-    // so the lower one copies its new state. Qt delivers Timer1 first while
-    // both keep their schedule, but a precise timer overdue by more than its
-    // interval (the thread stalled, the process was stopped) is re-armed from
-    // that moment, and ties are then delivered in re-arming order, Timer2
-    // first. So Timer2 takes a due Timer1 tick itself and Timer1 skips the
-    // timeout that follows.
+    // so the lower one copies its new state. Qt's own order is not enough:
+    // it delivers Timer1 first only while both keep their schedule. A precise
+    // timer overdue by more than its interval (the thread stalled, the process
+    // was stopped) is re-armed from that moment, and from then on ties go in
+    // re-arming order, Timer2 first; on Windows the system orders the timer
+    // messages. So Timer2 takes a due Timer1 tick itself, and Timer1 skips
+    // the timeout that follows.
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (std::exchange(upperTickTakenEarly_, false)) {
             return;

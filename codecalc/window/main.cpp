@@ -12,6 +12,8 @@ int main(int argc, char* argv[]) {
     // would be appended to the window's caption by some platforms.
     QApplication::setApplicationName(QStringLiteral("codecalc"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    // Ties the window to its installed desktop entry (icon and name on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.captools.codecalc"));
 
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
