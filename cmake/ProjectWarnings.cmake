@@ -7,3 +7,7 @@ if(MSVC)
 else()
     target_compile_options(captools_warnings INTERFACE -Wall -Wextra)
 endif()
+
+# Every project target links the warnings, so the sanitizers ride along.
+include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
+target_link_libraries(captools_warnings INTERFACE captools::sanitizers)
