@@ -4,6 +4,51 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
+# ---- Fuzzing: each libFuzzer target of the cores for a bounded time, as
+# many at once as there are cores; any finding fails the run. New inputs go
+# to the build tree; the committed seeds under fuzz/corpus are only read.
+stage_start=$SECONDS
+fuzz_build=build-fuzz
+fuzz_seconds=${CAPTOOLS_FUZZ_SECONDS:-20}
+cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DCAPTOOLS_BUILD_WINDOWS=OFF -DCAPTOOLS_BUILD_TESTS=OFF \
+    -DCAPTOOLS_BUILD_FUZZERS=ON
+cmake --build "$fuzz_build" -j "$(nproc)" --target fuzzers
+mkdir -p "$fuzz_build/findings" "$fuzz_build/logs"
+run_fuzzer() {
+    local name=$1
+    mkdir -p "$fuzz_build/corpus/$name"
+    if "$fuzz_build/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -timeout=10 \
+        -artifact_prefix="$fuzz_build/findings/$name-" \
+        "$fuzz_build/corpus/$name" "fuzz/corpus/$name" >"$fuzz_build/logs/$name.log" 2>&1; then
+        echo "fuzz $name: $(grep -o 'Done [0-9]* runs' "$fuzz_build/logs/$name.log"), no finding"
+    else
+        echo "fuzz $name: FINDING (input kept in $fuzz_build/findings/)"
+        grep -A3 -E 'property broken|ERROR|runtime error' "$fuzz_build/logs/$name.log" | head -n 20
+        return 1
+    fi
+}
+export -f run_fuzzer
+export fuzz_build fuzz_seconds
+ls fuzz/corpus | xargs -P "$(nproc)" -I{} bash -c 'run_fuzzer {}'
+echo "fuzzing took $((SECONDS - stage_start)) s"
+
+# ---- The whole suite, windows included, under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang; the normal build below uses the default
+# compiler). The suppressions cover leaks of Debian's uninstrumented
+# libraries only; see the file.
+stage_start=$SECONDS
+asan_build=build-asan
+cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DCAPTOOLS_SANITIZE=ON
+cmake --build "$asan_build" -j "$(nproc)"
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0 \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$asan_build" --output-on-failure -j "$(nproc)"
+echo "sanitizer build and tests took $((SECONDS - stage_start)) s"
+
+# ---- The normal build and every test; its summary ends the run.
 build=${CAPTOOLS_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
