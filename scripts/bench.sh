@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds the benchmarks (Release, in a build directory of their own),
-# runs every one of them and the start-up comparison, and prints each result
-# as a ratio to its baseline. Benchmarks are not tests: a missed target is
-# printed, and the script still succeeds.
+# Sets up, builds the benchmarks (optimised as CI builds, with symbols for a
+# profiler, in a build directory of their own), runs every one of them and the
+# start-up comparison, and prints each result as a ratio to its baseline.
+# Benchmarks are not tests: a missed target is printed, and the script still
+# succeeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 build=${CAPTOOLS_BENCH_BUILD_DIR:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAPTOOLS_BUILD_BENCHMARKS=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAPTOOLS_BUILD_BENCHMARKS=ON
 cmake --build "$build"
 
 results=$(mktemp -d)
