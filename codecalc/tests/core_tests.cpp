@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -370,6 +372,29 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"negative_infinity", -std::numeric_limits<Value>::infinity(), '.',
                                "-INF"},
                     FormatCase{"nan", std::numeric_limits<Value>::quiet_NaN(), '.', "NAN"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An 80-bit pattern: the 64-bit significand with its explicit integer bit,
+// then the sign and the 15-bit exponent.
+Value FromBits(std::uint64_t significand, std::uint16_t signAndExponent) {
+    unsigned char bytes[sizeof(Value)] = {};
+    std::memcpy(bytes, &significand, sizeof significand);
+    std::memcpy(bytes + sizeof significand, &signAndExponent, sizeof signAndExponent);
+    Value value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+// Patterns the fuzzer feeds that no arithmetic produces: the processor treats
+// those without the integer bit as invalid, so they must read as NaN rather
+// than reach the digit extraction (the C library prints them as "nan").
+INSTANTIATE_TEST_SUITE_P(
+    InvalidEncodings, FormatText,
+    testing::Values(FormatCase{"unnormal", FromBits(0x4000000000000000, 0x3FFF), '.', "NAN"},
+                    FormatCase{"pseudo_infinity", FromBits(0, 0x7FFF), '.', "NAN"},
+                    FormatCase{"pseudo_nan", FromBits(0x4000000000000000, 0x7FFF), '.', "NAN"},
+                    FormatCase{"pseudo_denormal", FromBits(0x8000000000000001, 0), '.',
+                               "0.000000000000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatValue, ReadsBackToTheSameText) {
