@@ -1,0 +1,543 @@
+// A monkey on the converter window: thousands of random user actions
+// (typing any character, editing keys, clipboard shortcuts, pastes from the
+// context menu, composed text, focus moves, clicks, pointer moves over the
+// link, the frames and the window), with the window's invariants checked
+// after every one of them.
+//
+// MONKEY_SEED chooses the run (default below) and MONKEY_ACTIONS its length;
+// MONKEY_TRACE=1 prints each action as it is done, for a run that crashes. A
+// broken invariant prints the seed and the whole action list.
+
+// clang-format off
+#include <QPushButton> // before guitest.h, which needs the complete QAbstractButton
+// clang-format on
+
+#include "conversion.h"
+#include "form1.h"
+#include "guitest.h"
+#include "site_settings.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QUrl>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 20261222;
+constexpr int kDefaultActions = 3000;
+constexpr int kRows = 6;
+
+std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback) {
+    bool ok = false;
+    const std::uint64_t value = qEnvironmentVariable(name).toULongLong(&ok);
+    return ok ? value : fallback;
+}
+
+// Characters a keyboard, clipboard or input method may bring: the digits
+// and signs of numbers, both separators, letters, blanks and controls, and
+// non-ASCII text including a character outside the BMP.
+const QStringList kCharacters = {
+    "0",      "1",      "2",
+    "3",      "4",      "5",
+    "6",      "7",      "8",
+    "9",      "0",      "1",
+    "4",      "7",      ".",
+    ".",      ",",      "e",
+    "E",      "+",      "-",
+    " ",      "a",      "Z",
+    "x",      "'",      "\t",
+    "\n",     "µ",      "ñ",
+    "€",      "中",     "😀",
+    "\u00a0", "\u2212", "٣",
+    "１",     "\u00b7", QString(QChar(0)),
+};
+
+// Control and other invisible characters as \uXXXX, so that a logged text
+// shows exactly what was typed or pasted.
+QString Visible(const QString& text) {
+    QString shown;
+    for (const QChar character : text) {
+        if (character.isPrint() && character != QLatin1Char('\\')) {
+            shown += character;
+        } else {
+            shown += QStringLiteral("\\u%1").arg(character.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return shown;
+}
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed)
+        : engine_(seed) {}
+
+    // Plain modulo keeps the sequence the same with every standard library.
+    int Below(int bound) { return static_cast<int>(engine_() % static_cast<std::uint64_t>(bound)); }
+    bool OneIn(int n) { return Below(n) == 0; }
+    template <typename T> const T& Pick(const std::vector<T>& items) {
+        return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
+    }
+    QString Character() { return kCharacters.at(Below(static_cast<int>(kCharacters.size()))); }
+
+    // Half the time something number-like (sign and separators in places
+    // that read and places that do not, long digit runs that overflow or
+    // need rounding), otherwise any characters.
+    QString Text(char separator) {
+        QString text;
+        if (OneIn(2)) {
+            const QString pieces[] = {"-", QString(QLatin1Char(separator)), "."};
+            const int length = OneIn(12) ? 300 + Below(40) : 1 + Below(10);
+            for (int i = 0; i < length; ++i) {
+                text += OneIn(5) ? pieces[Below(3)] : QString::number(Below(10));
+            }
+            return text;
+        }
+        const int length = OneIn(8) ? Below(40) : Below(6);
+        for (int i = 0; i < length; ++i) {
+            text += Character();
+        }
+        return text;
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    std::vector<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
+
+enum class Look { Default, Highlighted, Normal, Other };
+
+const char* Name(Look look) {
+    switch (look) {
+    case Look::Default:
+        return "default";
+    case Look::Highlighted:
+        return "highlighted";
+    case Look::Normal:
+        return "normal";
+    case Look::Other:
+        break;
+    }
+    return "none of its three looks";
+}
+
+} // namespace
+
+class MonkeyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomActionsKeepTheWindowConsistent_data();
+    void randomActionsKeepTheWindowConsistent();
+
+private:
+    QString Act(Random& random);
+    QString Key(Random& random);
+    QString Type(Random& random);
+    QString Compose(Random& random);
+    QString Click(Random& random, QWidget* target);
+    QString Move(Random& random, QWidget* over);
+    void PointerAt(const QPoint& point);
+    [[nodiscard]] QString BrokenInvariant() const;
+    [[nodiscard]] Look LinkLook() const;
+    [[nodiscard]] QWidget* Focused() const;
+    [[nodiscard]] int RefusedIn(const QString& text) const;
+    [[nodiscard]] QStringList Texts(const std::array<QLineEdit*, kRows>& boxes) const;
+
+    char separator_ = '.';
+    std::unique_ptr<unitcalc::Form1> form_;
+    std::array<QLineEdit*, kRows> inputs_{};
+    std::array<QLineEdit*, kRows> outputs_{};
+    QLabel* link_ = nullptr;
+    std::vector<QWidget*> places_; // where clicks and moves go
+    QColor defaultLinkColour_;
+
+    // What the action just done must have left, besides the outputs.
+    QStringList inputsBefore_;
+    QStringList outputsBefore_;
+    bool inputsMustStay_ = false;
+    int refusedBefore_ = -1; // refused characters in the focused input, when composing
+    QLineEdit* composedInto_ = nullptr;
+    Look expectedLook_ = Look::Default;
+    const UrlRecorder* urls_ = nullptr;
+};
+
+QWidget* MonkeyTest::Focused() const {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? focused : form_.get();
+}
+
+QStringList MonkeyTest::Texts(const std::array<QLineEdit*, kRows>& boxes) const {
+    QStringList texts;
+    for (const QLineEdit* box : boxes) {
+        texts << box->text();
+    }
+    return texts;
+}
+
+// Characters the key filter refuses; beyond the single-byte code page
+// nothing is a key the filter knows.
+int MonkeyTest::RefusedIn(const QString& text) const {
+    int refused = 0;
+    for (const QChar character : text) {
+        if (character.unicode() > 0xFF ||
+            !unitcalc::IsAcceptedKey(character.unicode(), separator_)) {
+            ++refused;
+        }
+    }
+    return refused;
+}
+
+Look MonkeyTest::LinkLook() const {
+    const QColor colour = link_->palette().color(QPalette::WindowText);
+    const bool bold = link_->font().bold();
+    const bool underline = link_->font().underline();
+    if (colour == QColor(255, 0, 0) && bold && underline) {
+        return Look::Highlighted;
+    }
+    if (colour == QColor(0, 0, 255) && !bold && !underline) {
+        return Look::Normal;
+    }
+    if (colour == defaultLinkColour_ && !bold && !underline) {
+        return Look::Default;
+    }
+    return Look::Other;
+}
+
+// The pointer now rests at point: over the link it lights up; over the bare
+// window or a frame it turns normal; over the row controls it keeps its look.
+void MonkeyTest::PointerAt(const QPoint& point) {
+    const QWidget* under = form_->childAt(point);
+    if (under == link_) {
+        expectedLook_ = Look::Highlighted;
+    } else if (under == nullptr || qobject_cast<const QGroupBox*>(under) != nullptr) {
+        expectedLook_ = Look::Normal;
+    }
+}
+
+// A left click where a user would click: a random point of the control,
+// delivered through the window so that it lands on whatever is there (the
+// press moves the pointer there first).
+QString MonkeyTest::Click(Random& random, QWidget* target) {
+    const QPoint inside(random.Below(target->width()), random.Below(target->height()));
+    const QPoint point = target->mapTo(form_.get(), inside);
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, point);
+    PointerAt(point);
+    return QStringLiteral("click %1 at %2,%3")
+        .arg(target->objectName())
+        .arg(point.x())
+        .arg(point.y());
+}
+
+QString MonkeyTest::Move(Random& random, QWidget* over) {
+    const QPoint inside(random.Below(over->width()), random.Below(over->height()));
+    const QPoint point = over == form_.get() ? inside : over->mapTo(form_.get(), inside);
+    QTest::mouseMove(form_->windowHandle(), point);
+    PointerAt(point);
+    return QStringLiteral("move over %1 to %2,%3")
+        .arg(over->objectName())
+        .arg(point.x())
+        .arg(point.y());
+}
+
+QString MonkeyTest::Type(Random& random) {
+    const QString character = random.Character();
+    const QChar first = character.front();
+    // Qt's key codes are the upper-case Latin-1 codes; other text has none.
+    const bool latin1 = first.unicode() >= u' ' && first.unicode() < 0x100;
+    const bool lower = first.unicode() >= u'a' && first.unicode() <= u'z';
+    const auto key = latin1
+                         ? static_cast<Qt::Key>(lower ? first.toUpper().unicode() : first.unicode())
+                         : Qt::Key_unknown;
+    QWidget* target = Focused();
+    // A refused character never reaches the box. (Tab and Return as text
+    // are keys of their own, which move focus or do nothing.)
+    inputsMustStay_ = RefusedIn(character) > 0;
+    QTest::sendKeyEvent(QTest::Click, target, key, character, Qt::NoModifier);
+    return QStringLiteral("type U+%1 in %2")
+        .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
+        .arg(target->objectName());
+}
+
+QString MonkeyTest::Key(Random& random) {
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+        bool refused; // a control character the key filter eats
+    };
+    static const std::vector<Press> presses = {
+        {Qt::Key_Backspace, {}, "Backspace", false},
+        {Qt::Key_Delete, {}, "Delete", false},
+        {Qt::Key_Left, {}, "Left", false},
+        {Qt::Key_Right, {}, "Right", false},
+        {Qt::Key_Up, {}, "Up", false},
+        {Qt::Key_Down, {}, "Down", false},
+        {Qt::Key_Home, {}, "Home", false},
+        {Qt::Key_End, {}, "End", false},
+        {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left", false},
+        {Qt::Key_Right, Qt::ShiftModifier, "Shift+Right", false},
+        {Qt::Key_Home, Qt::ShiftModifier, "Shift+Home", false},
+        {Qt::Key_End, Qt::ShiftModifier, "Shift+End", false},
+        {Qt::Key_Return, {}, "Return", true},
+        {Qt::Key_Escape, {}, "Escape", true},
+        {Qt::Key_Space, {}, "Space", true},
+        {Qt::Key_Insert, {}, "Insert", false},
+        {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert", false},
+        {Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Insert", false},
+        {Qt::Key_Delete, Qt::ShiftModifier, "Shift+Delete", false},
+        {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace", true},
+        {Qt::Key_A, Qt::ControlModifier, "Ctrl+A", true},
+        {Qt::Key_C, Qt::ControlModifier, "Ctrl+C", true},
+        {Qt::Key_V, Qt::ControlModifier, "Ctrl+V", true},
+        {Qt::Key_X, Qt::ControlModifier, "Ctrl+X", true},
+        {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z", true},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z", true},
+    };
+    const Press& press = random.Pick(presses);
+    QWidget* target = Focused();
+    inputsMustStay_ = press.refused;
+    QTest::keyClick(target, press.key, press.modifiers);
+    return QStringLiteral("key %1 in %2").arg(press.name, target->objectName());
+}
+
+// Text committed by an input method into the focused box.
+QString MonkeyTest::Compose(Random& random) {
+    const QString text = random.Text(separator_);
+    QWidget* target = Focused();
+    composedInto_ = qobject_cast<QLineEdit*>(target);
+    if (composedInto_ != nullptr) {
+        refusedBefore_ = RefusedIn(composedInto_->text());
+    }
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(target, &event);
+    return QStringLiteral("compose \"%1\" in %2").arg(Visible(text), target->objectName());
+}
+
+QString MonkeyTest::Act(Random& random) {
+    const int roll = random.Below(100);
+    if (roll < 30) {
+        return Type(random);
+    }
+    if (roll < 52) {
+        return Key(random);
+    }
+    if (roll < 60) {
+        const bool back = random.OneIn(3);
+        QWidget* target = Focused();
+        QTest::keyClick(target, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+        return QStringLiteral("%1 from %2").arg(back ? "Shift+Tab" : "Tab", target->objectName());
+    }
+    if (roll < 64) {
+        const QString text = random.Text(separator_);
+        QGuiApplication::clipboard()->setText(text);
+        return QStringLiteral("clipboard \"%1\"").arg(Visible(text));
+    }
+    if (roll < 72) {
+        // The context menu's Paste of the box under the pointer: the click
+        // that opens the menu gives the box focus first.
+        QLineEdit* box = inputs_[static_cast<std::size_t>(random.Below(kRows))];
+        QString done;
+        if (QApplication::focusWidget() != box) {
+            done = Click(random, box) + QStringLiteral(", ");
+        }
+        if (random.OneIn(2)) {
+            const QString text = random.Text(separator_);
+            QGuiApplication::clipboard()->setText(text);
+            done += QStringLiteral("clipboard \"%1\", ").arg(Visible(text));
+        }
+        box->paste();
+        return done + QStringLiteral("menu paste in ") + box->objectName();
+    }
+    if (roll < 76) {
+        return Compose(random);
+    }
+    if (roll < 79) {
+        // Wiping a box: select to its start, then delete the selection.
+        QWidget* target = Focused();
+        QTest::keyClick(target, Qt::Key_End);
+        QTest::keyClick(target, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(target, Qt::Key_Backspace);
+        return QStringLiteral("wipe %1 with End, Shift+Home, Backspace").arg(target->objectName());
+    }
+    if (roll < 86) {
+        return Click(random, random.Pick(places_));
+    }
+    return Move(random, random.Pick(places_));
+}
+
+QString MonkeyTest::BrokenInvariant() const {
+    if (!form_->isVisible()) {
+        return QStringLiteral("the window closed");
+    }
+    const QStringList inputs = Texts(inputs_);
+    if (inputsMustStay_ && inputs != inputsBefore_) {
+        return QStringLiteral("a refused key changed the inputs from \"%1\" to \"%2\"")
+            .arg(Visible(inputsBefore_.join(QStringLiteral("\", \""))),
+                 Visible(inputs.join(QStringLiteral("\", \""))));
+    }
+    if (composedInto_ != nullptr && RefusedIn(composedInto_->text()) > refusedBefore_) {
+        return QStringLiteral("composing let refused characters into %1: \"%2\"")
+            .arg(composedInto_->objectName(), Visible(composedInto_->text()));
+    }
+    for (std::size_t row = 0; row < inputs_.size(); ++row) {
+        const QString input = inputs_[row]->text();
+        const QString output = outputs_[row]->text();
+        const QString place = QStringLiteral("row %1 (\"%2\" gives \"%3\", was \"%4\")")
+                                  .arg(row)
+                                  .arg(Visible(input), output, outputsBefore_[row]);
+        if (input.isEmpty()) {
+            if (output != QStringLiteral("0.0")) {
+                return place + QStringLiteral(": an empty input shows 0.0");
+            }
+            continue;
+        }
+        // The separators under test are ASCII, so UTF-8 reads every number
+        // as the window's own single-byte text does, and nothing else as one.
+        const std::optional<std::string> converted =
+            unitcalc::ConvertRow(static_cast<int>(row), input.toUtf8().toStdString(), separator_);
+        if (converted && output != QString::fromStdString(*converted)) {
+            return place + QStringLiteral(": the conversion is \"%1\"")
+                               .arg(QString::fromStdString(*converted));
+        }
+        if (!converted && output != outputsBefore_[row]) {
+            return place + QStringLiteral(": an input that does not convert keeps its output");
+        }
+    }
+    const Look look = LinkLook();
+    if (look == Look::Other) {
+        return QStringLiteral("the link has none of its three looks");
+    }
+    if (look != expectedLook_) {
+        return QStringLiteral("the link looks %1, expected %2")
+            .arg(Name(look), Name(expectedLook_));
+    }
+    for (const QUrl& url : urls_->urls) {
+        if (url != QUrl(QString::fromUtf8(unitcalc::kSiteAddress))) {
+            return QStringLiteral("the link opened ") + url.toString();
+        }
+    }
+    return {};
+}
+
+void MonkeyTest::randomActionsKeepTheWindowConsistent_data() {
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<std::uint64_t>("stream"); // each row its own sequence of actions
+    QTest::newRow("period separator") << '.' << std::uint64_t{0};
+    QTest::newRow("comma separator") << ',' << std::uint64_t{1};
+}
+
+void MonkeyTest::randomActionsKeepTheWindowConsistent() {
+    QFETCH(char, separator);
+    QFETCH(std::uint64_t, stream);
+    separator_ = separator;
+    const std::uint64_t seed = EnvironmentNumber("MONKEY_SEED", kDefaultSeed);
+    const auto count = static_cast<int>(EnvironmentNumber("MONKEY_ACTIONS", kDefaultActions));
+    const bool trace = qEnvironmentVariableIntValue("MONKEY_TRACE") != 0;
+    qInfo("monkey seed %llu, %d actions (MONKEY_SEED, MONKEY_ACTIONS)",
+          static_cast<unsigned long long>(seed), count);
+
+    // Clicks on the link open the site through these handlers, not a browser.
+    UrlRecorder recorder;
+    urls_ = &recorder;
+    for (const QString& scheme : {QStringLiteral("https"), QStringLiteral("http")}) {
+        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    }
+    const auto unset = qScopeGuard([this] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        form_.reset();
+        places_.clear();
+        urls_ = nullptr;
+    });
+
+    form_ = std::make_unique<unitcalc::Form1>(separator_);
+    for (std::size_t row = 0; row < inputs_.size(); ++row) {
+        inputs_[row] = form_->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(row));
+        outputs_[row] = form_->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(row));
+        QVERIFY(inputs_[row] && outputs_[row]);
+        places_.push_back(inputs_[row]);
+        places_.push_back(inputs_[row]);
+        places_.push_back(outputs_[row]);
+        auto* label = form_->findChild<QLabel*>(QStringLiteral("Label1_%1").arg(row));
+        QVERIFY(label);
+        places_.push_back(label);
+    }
+    link_ = form_->findChild<QLabel*>(QStringLiteral("lblURL"));
+    auto* frame1 = form_->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    auto* frame2 = form_->findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    QVERIFY(link_ && frame1 && frame2);
+    for (QWidget* place : {static_cast<QWidget*>(link_), static_cast<QWidget*>(link_),
+                           static_cast<QWidget*>(frame1), static_cast<QWidget*>(frame2),
+                           static_cast<QWidget*>(frame2), static_cast<QWidget*>(form_.get())}) {
+        places_.push_back(place);
+    }
+    defaultLinkColour_ = QApplication::palette(link_).color(QPalette::WindowText);
+    expectedLook_ = Look::Default;
+
+    testsupport::ModalWatcher watcher; // the converter shows no dialog at all
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+
+    Random random(seed * 2 + stream);
+    QStringList actions;
+    for (int index = 0; index < count; ++index) {
+        inputsBefore_ = Texts(inputs_);
+        outputsBefore_ = Texts(outputs_);
+        inputsMustStay_ = false;
+        composedInto_ = nullptr;
+        QString action = Act(random);
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != form_.get()) {
+            form_->activateWindow();
+            QCoreApplication::processEvents();
+            action += QStringLiteral(" (window activated again)");
+        }
+        actions << action;
+        if (trace) {
+            std::fprintf(stderr, "%d: %s\n", index, qPrintable(action));
+        }
+        QString broken = BrokenInvariant();
+        for (const testsupport::SeenMessageBox& box : watcher.seen()) {
+            broken = QStringLiteral("a dialog appeared: \"%1\"").arg(Visible(box.text));
+        }
+        if (!broken.isEmpty()) {
+            for (qsizetype done = 0; done < actions.size(); ++done) {
+                std::fprintf(stderr, "%lld: %s\n", static_cast<long long>(done),
+                             qPrintable(actions[done]));
+            }
+            QFAIL(qPrintable(QStringLiteral("MONKEY_SEED=%1 MONKEY_ACTIONS=%2, after action %3: %4")
+                                 .arg(seed)
+                                 .arg(count)
+                                 .arg(index)
+                                 .arg(broken)));
+        }
+    }
+}
+
+CAPTOOLS_GUI_TEST_MAIN(MonkeyTest)
+#include "monkey_tests.moc"
