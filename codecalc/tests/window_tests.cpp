@@ -13,12 +13,14 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QBitmap>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -121,13 +123,19 @@ void Form1Test::Activate() {
     QTRY_VERIFY(form_->isActiveWindow());
 }
 
-// Replaces the value field's text by typing, leaving focus in the field.
+// Replaces the value field's text by typing (pasting what no keyboard
+// types), leaving focus in the field.
 void Form1Test::SetValue(const QString& text) {
     QTest::mouseClick(edit4_, Qt::LeftButton);
     QTRY_COMPARE(QApplication::focusWidget(), edit4_);
     QTest::keyClick(edit4_, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit4_, Qt::Key_Delete);
-    QTest::keyClicks(edit4_, text);
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); })) {
+        QTest::keyClicks(edit4_, text);
+    } else {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit4_, Qt::Key_V, Qt::ControlModifier);
+    }
     QCOMPARE(edit4_->text(), text);
 }
 
@@ -477,6 +485,10 @@ void Form1Test::failedUnitChangeIsReportedAndListPutBack_data() {
     QTest::newRow("unreadable value")
         << int{mF} << "abc" << int{uF} << "'abc' is not a valid floating point value."
         << "0.000100000000";
+    const QString nul = QStringLiteral("1%1x").arg(QChar(u'\0'));
+    QTest::newRow("unreadable value with a pasted NUL")
+        << int{mF} << nul << int{uF}
+        << QStringLiteral("'%1' is not a valid floating point value.").arg(nul) << "0.000100000000";
     QTest::newRow("overflow") << int{F} << "1E4931" << int{pF} << "Floating point overflow."
                               << "0.000000100000";
 }
