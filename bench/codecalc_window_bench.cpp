@@ -48,13 +48,15 @@ std::vector<std::unique_ptr<QWidget>> bench::RegisterWindowBenchmarks() {
     auto* value = Find<QLineEdit>(*form, "Edit4");
     auto* units = Find<QComboBox>(*form, "ComboBox4");
     auto* code = Find<QLineEdit>(*form, "Edit1");
-    // "104" in microfarads is 0.1; a pick of nanofarads turns it into 100.
+    // "104" decoded in microfarads is 0.1; picking nanofarads turns it into
+    // 100 and picking microfarads back into 0.1.
     const std::array<int, 2> picks = {IndexOfUnit(*units, -6), IndexOfUnit(*units, -9)};
     const std::array<long double, 2> pickedValues = {0.1L, 100.0L};
     code->setText(QStringLiteral("104"));
     units->setCurrentIndex(picks[0]);
     form->ComboBox4Change();
     form->Button1Click();
+    // The texts each pick writes, for the baseline.
     std::array<QString, 2> pickTexts;
     for (std::size_t k = 0; k < picks.size(); ++k) {
         units->setCurrentIndex(picks[k]);
