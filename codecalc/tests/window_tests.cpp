@@ -282,6 +282,8 @@ void Form1Test::layout() {
     } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
         QCOMPARE(button->text(), text);
         QVERIFY(button->fontMetrics().horizontalAdvance(text) < button->width());
+    } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
+        QCOMPARE(list->view()->sizeHintForRow(0), 16);
     }
 }
 
