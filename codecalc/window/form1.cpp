@@ -89,8 +89,8 @@ template <typename Widget> Widget* Place(QWidget* parent, const char* name, cons
 
 enum class Wrap { No, Words };
 
-// A single-line static text grows to the width of its text, as the designed
-// labels did, so that faces with slightly wider glyphs (and longer publisher
+// A single-line static text grows to the width of its text, as auto-sized
+// labels do, so that faces with slightly wider glyphs (and longer publisher
 // settings) are not cut; it never shrinks below the designed width.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
                   const QString& text, Wrap wrap = Wrap::No) {
@@ -117,9 +117,9 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     return image;
 }
 
-// Pixels of the colour of the bottom-left pixel are not drawn. (QPixmap's
-// MaskInColor makes the matching pixels transparent; QImage's mask of the same
-// name means the opposite.)
+// Pixels of the colour of the bottom-left pixel are not drawn. (QImage's
+// createMaskFromColor, once turned into a bitmap, masks the other way round;
+// QPixmap's with MaskInColor hides exactly the matching pixels.)
 [[nodiscard]] QPixmap TransparentPicture(const QString& resource) {
     QPixmap picture(resource);
     if (picture.isNull()) {
