@@ -16,12 +16,14 @@
 #include "guitest.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
@@ -100,6 +102,11 @@ void QuietPlatformWarnings(QtMsgType type, const QMessageLogContext& context,
         return;
     }
     previousHandler(type, context, message);
+}
+
+// A context menu entry as the user reads it: "&Paste\tCtrl+V" is "Paste".
+QString EntryName(const QAction* action) {
+    return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
 }
 
 class Random {
@@ -220,6 +227,7 @@ private:
     QString Act(Random& random);
     QString Key(Random& random);
     QString Click(Random& random, QWidget* target);
+    QString ContextMenu(Random& random, QLineEdit* field);
     QString PickInPopup(Random& random);
     QString SettlePopup(Random& random);
     [[nodiscard]] QString BrokenInvariant(const std::vector<SeenDialog>& dialogs) const;
@@ -256,11 +264,60 @@ bool MonkeyTest::IsValue(const QString& text) const {
 QString MonkeyTest::Click(Random& random, QWidget* target) {
     const QPoint inside(random.Below(target->width()), random.Below(target->height()));
     const QPoint point = target->mapTo(form_.get(), inside);
-    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, point);
-    return QStringLiteral("click %1 at %2,%3")
+    // Now and then a double click, which selects a word in a field.
+    const bool twice = random.OneIn(8);
+    if (twice) {
+        QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {}, point);
+    } else {
+        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, point);
+    }
+    return QStringLiteral("%1 %2 at %3,%4")
+        .arg(twice ? "double-click" : "click")
         .arg(target->objectName())
         .arg(point.x())
         .arg(point.y());
+}
+
+// A right click on the field opens its own context menu; the user then picks
+// one of its enabled entries (Paste half the time) or dismisses it.
+QString MonkeyTest::ContextMenu(Random& random, QLineEdit* field) {
+    const QPoint inside(random.Below(field->width()), random.Below(field->height()));
+    const QPoint point = field->mapTo(form_.get(), inside);
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, point);
+    QString done = QStringLiteral("right click %1 at %2,%3")
+                       .arg(field->objectName())
+                       .arg(point.x())
+                       .arg(point.y());
+    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        return done + QStringLiteral(", no menu");
+    }
+    std::vector<QAction*> enabled;
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isEnabled() && !action->isSeparator()) {
+            enabled.push_back(action);
+            if (EntryName(action) == QStringLiteral("Paste")) {
+                paste = action;
+            }
+        }
+    }
+    QAction* chosen = nullptr;
+    if (!random.OneIn(6) && !enabled.empty()) {
+        chosen = paste != nullptr && random.OneIn(2) ? paste : random.Pick(enabled);
+    }
+    if (chosen == nullptr) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        done += QStringLiteral(", Escape");
+    } else {
+        done += QStringLiteral(", ") + EntryName(chosen);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    }
+    if (menu != nullptr && menu->isVisible()) {
+        menu->close();
+        done += QStringLiteral(", menu closed");
+    }
+    return done;
 }
 
 QString MonkeyTest::Key(Random& random) {
@@ -367,20 +424,24 @@ QString MonkeyTest::Act(Random& random) {
         return QStringLiteral("clipboard \"%1\"").arg(Visible(text));
     }
     if (roll < 72) {
-        // The context menu's Paste of the field under the pointer: the click
-        // that opens the menu gives the field focus first.
+        // The context menu, for real or as its Paste does it: the click
+        // that opens the menu gives the field focus first, then the
+        // clipboard's text goes in past the key filter.
         QLineEdit* field = random.OneIn(2) ? edit4_ : edit1_;
         QString done;
-        if (QApplication::focusWidget() != field) {
-            done = Click(random, field) + QStringLiteral(", ");
-        }
         if (random.OneIn(2)) {
             const QString text = random.Text(separator_);
             QGuiApplication::clipboard()->setText(text);
             done += QStringLiteral("clipboard \"%1\", ").arg(Visible(text));
         }
+        if (random.OneIn(2)) {
+            return done + ContextMenu(random, field);
+        }
+        if (QApplication::focusWidget() != field) {
+            done += Click(random, field) + QStringLiteral(", ");
+        }
         field->paste();
-        return done + QStringLiteral("menu paste in ") + field->objectName();
+        return done + QStringLiteral("paste() in ") + field->objectName();
     }
     if (roll < 82) {
         return Click(random, random.Pick(clickable_));
@@ -411,6 +472,13 @@ QString MonkeyTest::Act(Random& random) {
         }
         upper ? form_->Timer1Timer() : form_->Timer2Timer();
         return upper ? QStringLiteral("Timer1Timer") : QStringLiteral("Timer2Timer");
+    }
+    if (roll < 98) {
+        // Minimized and brought back: shown again, the window keeps its unit.
+        form_->showMinimized();
+        QCoreApplication::processEvents();
+        form_->showNormal();
+        return QStringLiteral("minimize and restore");
     }
     const QPoint point(random.Below(form_->width()), random.Below(form_->height()));
     QTest::mouseMove(form_->windowHandle(), point);

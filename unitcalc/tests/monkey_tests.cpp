@@ -17,6 +17,7 @@
 #include "guitest.h"
 #include "site_settings.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QUrl>
 #include <array>
@@ -78,6 +80,11 @@ QString Visible(const QString& text) {
         }
     }
     return shown;
+}
+
+// A context menu entry as the user reads it: "&Paste\tCtrl+V" is "Paste".
+QString EntryName(const QAction* action) {
+    return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
 }
 
 class Random {
@@ -158,6 +165,7 @@ private:
     QString Type(Random& random);
     QString Compose(Random& random);
     QString Click(Random& random, QWidget* target);
+    QString ContextMenu(Random& random, QLineEdit* field);
     QString Move(Random& random, QWidget* over);
     void PointerAt(const QPoint& point);
     [[nodiscard]] QString BrokenInvariant() const;
@@ -243,9 +251,16 @@ void MonkeyTest::PointerAt(const QPoint& point) {
 QString MonkeyTest::Click(Random& random, QWidget* target) {
     const QPoint inside(random.Below(target->width()), random.Below(target->height()));
     const QPoint point = target->mapTo(form_.get(), inside);
-    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, point);
+    // Now and then a double click, which selects a word in a field.
+    const bool twice = random.OneIn(8);
+    if (twice) {
+        QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {}, point);
+    } else {
+        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, point);
+    }
     PointerAt(point);
-    return QStringLiteral("click %1 at %2,%3")
+    return QStringLiteral("%1 %2 at %3,%4")
+        .arg(twice ? "double-click" : "click")
         .arg(target->objectName())
         .arg(point.x())
         .arg(point.y());
@@ -279,6 +294,49 @@ QString MonkeyTest::Type(Random& random) {
     return QStringLiteral("type U+%1 in %2")
         .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
         .arg(target->objectName());
+}
+
+// A right click on the field opens its own context menu; the user then picks
+// one of its enabled entries (Paste half the time) or dismisses it.
+QString MonkeyTest::ContextMenu(Random& random, QLineEdit* field) {
+    const QPoint inside(random.Below(field->width()), random.Below(field->height()));
+    const QPoint point = field->mapTo(form_.get(), inside);
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, point);
+    PointerAt(point);
+    QString done = QStringLiteral("right click %1 at %2,%3")
+                       .arg(field->objectName())
+                       .arg(point.x())
+                       .arg(point.y());
+    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        return done + QStringLiteral(", no menu");
+    }
+    std::vector<QAction*> enabled;
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isEnabled() && !action->isSeparator()) {
+            enabled.push_back(action);
+            if (EntryName(action) == QStringLiteral("Paste")) {
+                paste = action;
+            }
+        }
+    }
+    QAction* chosen = nullptr;
+    if (!random.OneIn(6) && !enabled.empty()) {
+        chosen = paste != nullptr && random.OneIn(2) ? paste : random.Pick(enabled);
+    }
+    if (chosen == nullptr) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        done += QStringLiteral(", Escape");
+    } else {
+        done += QStringLiteral(", ") + EntryName(chosen);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    }
+    if (menu != nullptr && menu->isVisible()) {
+        menu->close();
+        done += QStringLiteral(", menu closed");
+    }
+    return done;
 }
 
 QString MonkeyTest::Key(Random& random) {
@@ -358,20 +416,24 @@ QString MonkeyTest::Act(Random& random) {
         return QStringLiteral("clipboard \"%1\"").arg(Visible(text));
     }
     if (roll < 72) {
-        // The context menu's Paste of the box under the pointer: the click
-        // that opens the menu gives the box focus first.
+        // The context menu, for real or as its Paste does it: the click
+        // that opens the menu gives the box focus first, then the
+        // clipboard's text goes in past the key filter.
         QLineEdit* box = inputs_[static_cast<std::size_t>(random.Below(kRows))];
         QString done;
-        if (QApplication::focusWidget() != box) {
-            done = Click(random, box) + QStringLiteral(", ");
-        }
         if (random.OneIn(2)) {
             const QString text = random.Text(separator_);
             QGuiApplication::clipboard()->setText(text);
             done += QStringLiteral("clipboard \"%1\", ").arg(Visible(text));
         }
+        if (random.OneIn(2)) {
+            return done + ContextMenu(random, box);
+        }
+        if (QApplication::focusWidget() != box) {
+            done += Click(random, box) + QStringLiteral(", ");
+        }
         box->paste();
-        return done + QStringLiteral("menu paste in ") + box->objectName();
+        return done + QStringLiteral("paste() in ") + box->objectName();
     }
     if (roll < 76) {
         return Compose(random);
