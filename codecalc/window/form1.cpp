@@ -121,7 +121,7 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
 // createMaskFromColor, once turned into a bitmap, masks the other way round;
 // QPixmap's with MaskInColor hides exactly the matching pixels.)
 [[nodiscard]] QPixmap TransparentPicture(const QString& resource) {
-    QPixmap picture(resource);
+    QPixmap picture(resource, "BMP");
     if (picture.isNull()) {
         return picture;
     }
@@ -282,13 +282,13 @@ void Form1::BuildControls() {
 void Form1::BuildBanners() {
     const QString upper = QStringLiteral("Publicidad; alterna con el otro anuncio superior.");
     const QString lower = QStringLiteral("Publicidad; alterna con el otro cuadro del anuncio.");
-    Image3 = MakeImage(this, "Image3", {5, 123}, QPixmap(":/codecalc/banner-a.bmp"),
+    Image3 = MakeImage(this, "Image3", {5, 123}, QPixmap(":/codecalc/banner-a.bmp", "BMP"),
                        QStringLiteral("Anuncio superior A"), upper);
-    Image4 = MakeImage(this, "Image4", {5, 123}, QPixmap(":/codecalc/banner-b.bmp"),
+    Image4 = MakeImage(this, "Image4", {5, 123}, QPixmap(":/codecalc/banner-b.bmp", "BMP"),
                        QStringLiteral("Anuncio superior B"), upper);
-    Image1 = MakeImage(this, "Image1", {5, 235}, QPixmap(":/codecalc/banner-lower-1.bmp"),
+    Image1 = MakeImage(this, "Image1", {5, 235}, QPixmap(":/codecalc/banner-lower-1.bmp", "BMP"),
                        QStringLiteral("Anuncio inferior, cuadro 1"), lower);
-    Image6 = MakeImage(this, "Image6", {5, 235}, QPixmap(":/codecalc/banner-lower-2.bmp"),
+    Image6 = MakeImage(this, "Image6", {5, 235}, QPixmap(":/codecalc/banner-lower-2.bmp", "BMP"),
                        QStringLiteral("Anuncio inferior, cuadro 2"), lower);
     Image4->hide();
     Image6->hide();

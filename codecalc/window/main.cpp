@@ -15,8 +15,11 @@ int main(int argc, char* argv[]) {
     // Ties the window to its installed desktop entry (icon and name on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.captools.codecalc"));
 
+    // The sizes a title bar or task bar asks for, up to scale 2. Qt decodes
+    // every added size at start-up; menus and launchers take the larger ones
+    // from the installed icon theme instead.
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 24, 32, 48, 64}) {
         icon.addFile(QStringLiteral(":/codecalc/icons/codecalc-%1.png").arg(size),
                      QSize(size, size));
     }

@@ -102,7 +102,10 @@ constexpr char kToolTipLead[] = "Click here to take me to ";
 constexpr char kCursorPicture[] = ":/unitcalc/pointing-hand.png";
 constexpr int kCursorHotX = 12;
 constexpr int kCursorHotY = 1;
-constexpr std::array<int, 7> kIconSizes = {16, 24, 32, 48, 64, 128, 256};
+// The sizes a title bar or task bar asks for, up to scale 2. Qt decodes every
+// added size at start-up; menus and launchers take the larger ones from the
+// installed icon theme instead.
+constexpr std::array<int, 5> kIconSizes = {16, 24, 32, 48, 64};
 
 const QColor kHighlightedColour(255, 0, 0);
 const QColor kNormalColour(0, 0, 255);
