@@ -175,7 +175,7 @@ void Form1Test::windowFrameAndCaption() {
     QVERIFY(form_->testAttribute(Qt::WA_QuitOnClose));
 
     const QList<QSize> iconSizes = form_->windowIcon().availableSizes();
-    for (const int size : {16, 32, 48, 256}) {
+    for (const int size : {16, 32, 48, 64}) {
         QVERIFY2(iconSizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     }
 
