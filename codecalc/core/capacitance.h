@@ -29,12 +29,19 @@ inline constexpr std::string_view kCodeErrorMessage =
     "Debe ingresar un código de tres números de un capacitor.";
 
 // A text that does not read as a number. what() is the user-facing report,
-// e.g. "'abc' is not a valid floating point value".
+// e.g. "'abc' is not a valid floating point value". A pasted text may hold a
+// NUL, which would end what()'s C string early; message() keeps it whole.
 class ConversionError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ConversionError(const std::string& message)
+        : std::runtime_error(message)
+        , message_(message) {}
     [[nodiscard]] static ConversionError FloatingPoint(std::string_view text);
     [[nodiscard]] static ConversionError Integer(std::string_view text);
+    [[nodiscard]] const std::string& message() const noexcept { return message_; }
+
+private:
+    std::string message_;
 };
 
 // An operation whose result is beyond the extended range; it leaves no result.

@@ -292,6 +292,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseFailure{"below_the_range", "1E-4960", '.'}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pasted text may hold a NUL; what() ends there, message() must not.
+TEST(ParseValue, ErrorMessageKeepsAnEmbeddedNul) {
+    using namespace std::string_literals;
+    const std::string text = "1\0x"s;
+    try {
+        (void)ParseValue(text, '.');
+        ADD_FAILURE() << "parsed";
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(error.message(), "'"s + text + "' is not a valid floating point value");
+    }
+}
+
 // ---------------------------------------------------------------- FormatValue
 
 struct FormatCase {

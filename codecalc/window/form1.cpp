@@ -35,31 +35,6 @@ constexpr int kTogetherMs = 5;
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A pasted text may hold U+0000, and the core's error texts (what(), a C
-// string) would end there. So texts go to the core as UTF-8 with U+0000 as
-// the bytes C0 80, as in Java's modified UTF-8: no number has either, so
-// every result is the same, and error texts come back whole.
-constexpr std::string_view kCoreNul = "\xC0\x80";
-
-[[nodiscard]] std::string ToCore(const QString& text) {
-    std::string utf8 = text.toStdString();
-    for (std::size_t at = utf8.find('\0'); at != std::string::npos;
-         at = utf8.find('\0', at + kCoreNul.size())) {
-        utf8.replace(at, 1, kCoreNul);
-    }
-    return utf8;
-}
-
-[[nodiscard]] QString FromCore(std::string_view text) {
-    QString result;
-    for (std::size_t at = text.find(kCoreNul); at != std::string_view::npos;
-         at = text.find(kCoreNul)) {
-        result += FromUtf8(text.substr(0, at)) + QChar(u'\0');
-        text.remove_prefix(at + kCoreNul.size());
-    }
-    return result + FromUtf8(text);
-}
-
 [[nodiscard]] QString Title() {
     return QString::fromUtf8(kApplicationTitle);
 }
@@ -146,7 +121,7 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
 
 [[nodiscard]] bool IsValue(const QString& text, char decimalSeparator) {
     try {
-        static_cast<void>(ParseValue(ToCore(text), decimalSeparator));
+        static_cast<void>(ParseValue(text.toStdString(), decimalSeparator));
         return true;
     } catch (const ConversionError&) {
         return false;
@@ -343,8 +318,10 @@ template <typename Handler> bool Form1::Run(Handler handler) {
     try {
         handler();
         return true;
+    } catch (const ConversionError& error) {
+        ShowDefaultErrorReport(this, FromUtf8(error.message()));
     } catch (const std::exception& error) {
-        ShowDefaultErrorReport(this, FromCore(error.what()));
+        ShowDefaultErrorReport(this, QString::fromUtf8(error.what()));
     } catch (...) {
         ShowDefaultErrorReport(this, QStringLiteral("Unknown error"));
     }
@@ -375,7 +352,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 void Form1::SelectUnit(Exponent exponent) {
     for (int index = 0; index < ComboBox4->count(); ++index) {
-        if (UnitExponent(ToCore(ComboBox4->itemText(index))) == exponent) {
+        if (UnitExponent(ComboBox4->itemText(index).toStdString()) == exponent) {
             ComboBox4->setCurrentIndex(index);
             return;
         }
@@ -394,8 +371,8 @@ void Form1::FormShow() {
 }
 
 void Form1::ComboBox4Change() {
-    const Exponent newExponent = UnitExponent(ToCore(ComboBox4->currentText()));
-    const Value value = ParseValue(ToCore(Edit4->text()), decimalSeparator_);
+    const Exponent newExponent = UnitExponent(ComboBox4->currentText().toStdString());
+    const Value value = ParseValue(Edit4->text().toStdString(), decimalSeparator_);
     Edit4->setText(
         FromUtf8(FormatValue(Rescale(value, CurrentExponent, newExponent), decimalSeparator_)));
     CurrentExponent = newExponent;
@@ -413,7 +390,7 @@ void Form1::Edit4Exit() {
 void Form1::Button1Click() {
     Value picofarads = 0;
     try {
-        picofarads = DecodeCapacitorCode(ToCore(CodeFieldText()));
+        picofarads = DecodeCapacitorCode(CodeFieldText().toStdString());
     } catch (const ConversionError&) {
         QMessageBox box(QMessageBox::Warning, Title(), FromUtf8(kCodeErrorMessage), QMessageBox::Ok,
                         this);
