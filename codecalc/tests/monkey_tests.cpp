@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -515,6 +516,13 @@ QString MonkeyTest::BrokenInvariant(const std::vector<SeenDialog>& dialogs) cons
     if (!IsValue(edit4_->text()) && form_->focusWidget() != edit4_) {
         return QStringLiteral("the value field holds \"%1\" without focus")
             .arg(Visible(edit4_->text()));
+    }
+    // The code field holds digits alone, in three positions ('_' unfilled).
+    const QString code = edit1_->displayText();
+    if (code.size() != 3 ||
+        !std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit() || c == u'_'; }) ||
+        !std::all_of(code.begin(), code.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        return QStringLiteral("the code field shows \"%1\"").arg(Visible(code));
     }
     for (const SeenDialog& dialog : dialogs) {
         const QString seen =
