@@ -96,12 +96,11 @@ NumberShape ShapeOf(std::string_view text, char separator) {
     return shape;
 }
 
-// "'text' is not a valid floating point value". what() is a C string, so a
-// text with a NUL byte shows up to that byte only.
+// "'text' is not a valid floating point value", the text whole even when it
+// holds a NUL (what() would stop there).
 bool NamesText(const ConversionError& error, std::string_view text, std::string_view kind) {
-    const std::string expected =
-        "'" + std::string(text) + "' is not a valid " + std::string(kind) + " value";
-    return std::strcmp(error.what(), expected.c_str()) == 0;
+    return error.message() ==
+           "'" + std::string(text) + "' is not a valid " + std::string(kind) + " value";
 }
 
 // Fixed form with exactly 12 decimals, or "d[.ddd]E<exponent>" from 10^15 on;
