@@ -517,11 +517,13 @@ QString MonkeyTest::BrokenInvariant(const std::vector<SeenDialog>& dialogs) cons
         return QStringLiteral("the value field holds \"%1\" without focus")
             .arg(Visible(edit4_->text()));
     }
-    // The code field holds digits alone, in three positions ('_' unfilled).
+    // The code field holds the digits 0 to 9 alone, in three positions; an
+    // unfilled one shows '_', or a blank where one was typed.
     const QString code = edit1_->displayText();
-    if (code.size() != 3 ||
-        !std::all_of(code.begin(), code.end(), [](QChar c) { return c.isDigit() || c == u'_'; }) ||
-        !std::all_of(code.begin(), code.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+    const auto isCodeCharacter = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'_' || c == u' ';
+    };
+    if (code.size() != 3 || !std::all_of(code.begin(), code.end(), isCodeCharacter)) {
         return QStringLiteral("the code field shows \"%1\"").arg(Visible(code));
     }
     for (const SeenDialog& dialog : dialogs) {
