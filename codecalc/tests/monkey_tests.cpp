@@ -110,6 +110,11 @@ QString EntryName(const QAction* action) {
     return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
 }
 
+// One numbered line of the action list, on stderr beside the test's output.
+void PrintAction(qsizetype index, const QString& action) {
+    std::fputs(qPrintable(QString::number(index) + QStringLiteral(": ") + action + u'\n'), stderr);
+}
+
 class Random {
 public:
     explicit Random(std::uint64_t seed)
@@ -614,7 +619,7 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
         }
         actions << action;
         if (trace) {
-            std::fprintf(stderr, "%d: %s\n", index, qPrintable(action));
+            PrintAction(index, action);
         }
         QString broken = BrokenInvariant(dialogs);
         for (const testsupport::SeenMessageBox& box : watcher.seen()) {
@@ -625,8 +630,7 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
         watcher.clear();
         if (!broken.isEmpty()) {
             for (qsizetype done = 0; done < actions.size(); ++done) {
-                std::fprintf(stderr, "%lld: %s\n", static_cast<long long>(done),
-                             qPrintable(actions[done]));
+                PrintAction(done, actions[done]);
             }
             QFAIL(qPrintable(QStringLiteral("MONKEY_SEED=%1 MONKEY_ACTIONS=%2, after action %3: %4")
                                  .arg(seed)

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QUrl>
 #include <array>
@@ -85,6 +86,11 @@ QString Visible(const QString& text) {
 // A context menu entry as the user reads it: "&Paste\tCtrl+V" is "Paste".
 QString EntryName(const QAction* action) {
     return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+}
+
+// One numbered line of the action list, on stderr beside the test's output.
+void PrintAction(qsizetype index, const QString& action) {
+    std::fputs(qPrintable(QString::number(index) + QStringLiteral(": ") + action + u'\n'), stderr);
 }
 
 class Random {
@@ -581,7 +587,7 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
         }
         actions << action;
         if (trace) {
-            std::fprintf(stderr, "%d: %s\n", index, qPrintable(action));
+            PrintAction(index, action);
         }
         QString broken = BrokenInvariant();
         for (const testsupport::SeenMessageBox& box : watcher.seen()) {
@@ -589,8 +595,7 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
         }
         if (!broken.isEmpty()) {
             for (qsizetype done = 0; done < actions.size(); ++done) {
-                std::fprintf(stderr, "%lld: %s\n", static_cast<long long>(done),
-                             qPrintable(actions[done]));
+                PrintAction(done, actions[done]);
             }
             QFAIL(qPrintable(QStringLiteral("MONKEY_SEED=%1 MONKEY_ACTIONS=%2, after action %3: %4")
                                  .arg(seed)
