@@ -126,6 +126,13 @@ public:
     template <typename T> const T& Pick(const std::vector<T>& items) {
         return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
     }
+    // A point of the rectangle 0,0 to size. (Two statements: the order in
+    // which a call's arguments run differs between compilers.)
+    QPoint PointIn(const QSize& size) {
+        const int x = Below(size.width());
+        const int y = Below(size.height());
+        return {x, y};
+    }
     QString Character() { return kCharacters.at(Below(static_cast<int>(kCharacters.size()))); }
 
     // Half the time something number-like (with sign, separator and exponent
@@ -268,7 +275,7 @@ bool MonkeyTest::IsValue(const QString& text) const {
 // A left click where a user would click: a random point of the control,
 // delivered through the window so that it lands on whatever is there.
 QString MonkeyTest::Click(Random& random, QWidget* target) {
-    const QPoint inside(random.Below(target->width()), random.Below(target->height()));
+    const QPoint inside = random.PointIn(target->size());
     const QPoint point = target->mapTo(form_.get(), inside);
     // Now and then a double click, which selects a word in a field.
     const bool twice = random.OneIn(8);
@@ -287,7 +294,7 @@ QString MonkeyTest::Click(Random& random, QWidget* target) {
 // A right click on the field opens its own context menu; the user then picks
 // one of its enabled entries (Paste half the time) or dismisses it.
 QString MonkeyTest::ContextMenu(Random& random, QLineEdit* field) {
-    const QPoint inside(random.Below(field->width()), random.Below(field->height()));
+    const QPoint inside = random.PointIn(field->size());
     const QPoint point = field->mapTo(form_.get(), inside);
     QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, point);
     QString done = QStringLiteral("right click %1 at %2,%3")
@@ -486,7 +493,7 @@ QString MonkeyTest::Act(Random& random) {
         form_->showNormal();
         return QStringLiteral("minimize and restore");
     }
-    const QPoint point(random.Below(form_->width()), random.Below(form_->height()));
+    const QPoint point = random.PointIn(form_->size());
     QTest::mouseMove(form_->windowHandle(), point);
     return QStringLiteral("move to %1,%2").arg(point.x()).arg(point.y());
 }

@@ -104,6 +104,13 @@ public:
     template <typename T> const T& Pick(const std::vector<T>& items) {
         return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
     }
+    // A point of the rectangle 0,0 to size. (Two statements: the order in
+    // which a call's arguments run differs between compilers.)
+    QPoint PointIn(const QSize& size) {
+        const int x = Below(size.width());
+        const int y = Below(size.height());
+        return {x, y};
+    }
     QString Character() { return kCharacters.at(Below(static_cast<int>(kCharacters.size()))); }
 
     // Half the time something number-like (sign and separators in places
@@ -255,7 +262,7 @@ void MonkeyTest::PointerAt(const QPoint& point) {
 // delivered through the window so that it lands on whatever is there (the
 // press moves the pointer there first).
 QString MonkeyTest::Click(Random& random, QWidget* target) {
-    const QPoint inside(random.Below(target->width()), random.Below(target->height()));
+    const QPoint inside = random.PointIn(target->size());
     const QPoint point = target->mapTo(form_.get(), inside);
     // Now and then a double click, which selects a word in a field.
     const bool twice = random.OneIn(8);
@@ -273,7 +280,7 @@ QString MonkeyTest::Click(Random& random, QWidget* target) {
 }
 
 QString MonkeyTest::Move(Random& random, QWidget* over) {
-    const QPoint inside(random.Below(over->width()), random.Below(over->height()));
+    const QPoint inside = random.PointIn(over->size());
     const QPoint point = over == form_.get() ? inside : over->mapTo(form_.get(), inside);
     QTest::mouseMove(form_->windowHandle(), point);
     PointerAt(point);
@@ -305,7 +312,7 @@ QString MonkeyTest::Type(Random& random) {
 // A right click on the field opens its own context menu; the user then picks
 // one of its enabled entries (Paste half the time) or dismisses it.
 QString MonkeyTest::ContextMenu(Random& random, QLineEdit* field) {
-    const QPoint inside(random.Below(field->width()), random.Below(field->height()));
+    const QPoint inside = random.PointIn(field->size());
     const QPoint point = field->mapTo(form_.get(), inside);
     QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, point);
     PointerAt(point);
