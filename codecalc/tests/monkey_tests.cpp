@@ -248,6 +248,7 @@ private:
     [[nodiscard]] QWidget* Focused() const;
 
     char separator_ = '.';
+    QString actionFault_; // an action that could not be done as meant
     std::unique_ptr<Form1> form_;
     QLineEdit* edit4_ = nullptr;
     QComboBox* combo_ = nullptr;
@@ -439,7 +440,7 @@ QString MonkeyTest::Act(Random& random) {
     if (roll < 72) {
         // The context menu, for real or as its Paste does it: the click
         // that opens the menu gives the field focus first, then the
-        // clipboard's text goes in past the key filter.
+        // clipboard's text goes in.
         QLineEdit* field = random.OneIn(2) ? edit4_ : edit1_;
         QString done;
         if (random.OneIn(2)) {
@@ -479,7 +480,7 @@ QString MonkeyTest::Act(Random& random) {
         if (random.OneIn(2)) {
             auto* timer = form_->findChild<QTimer*>(upper ? "Timer1" : "Timer2");
             if (!QMetaObject::invokeMethod(timer, "timeout")) {
-                return QStringLiteral("FAILED to fire a timer");
+                actionFault_ = QStringLiteral("the timer's timeout could not be fired");
             }
             return QStringLiteral("%1 timeout").arg(upper ? "Timer1" : "Timer2");
         }
@@ -499,6 +500,9 @@ QString MonkeyTest::Act(Random& random) {
 }
 
 QString MonkeyTest::BrokenInvariant(const std::vector<SeenDialog>& dialogs) const {
+    if (!actionFault_.isEmpty()) {
+        return actionFault_;
+    }
     if (!form_->isVisible()) {
         return QStringLiteral("the window closed");
     }
