@@ -576,6 +576,7 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     QFETCH(char, separator);
     QFETCH(std::uint64_t, stream);
     separator_ = separator;
+    actionFault_.clear();
     const std::uint64_t seed = EnvironmentNumber("MONKEY_SEED", kDefaultSeed);
     const auto count = static_cast<int>(EnvironmentNumber("MONKEY_ACTIONS", kDefaultActions));
     const bool trace = qEnvironmentVariableIntValue("MONKEY_TRACE") != 0;
