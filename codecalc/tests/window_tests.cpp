@@ -55,6 +55,8 @@ private slots:
     void calculate();
     void undecodableCode_data();
     void undecodableCode();
+    void codeFieldTakesAsciiDigitsOnly_data();
+    void codeFieldTakesAsciiDigitsOnly();
     void leavingValueField_data();
     void leavingValueField();
     void unitChange_data();
@@ -363,6 +365,36 @@ void Form1Test::undecodableCode() {
     QTest::mouseClick(button_, Qt::LeftButton);
     ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::Warning);
     QCOMPARE(edit4_->text(), QStringLiteral("2.5"));
+}
+
+void Form1Test::codeFieldTakesAsciiDigitsOnly_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("full-width digit typed") << QStringLiteral("1\uFF104") << QString() << "14_";
+    QTest::newRow("Arabic-Indic digit typed") << QStringLiteral("\u0663") << QString() << "___";
+    QTest::newRow("full-width code pasted")
+        << QString() << QStringLiteral("\uFF11\uFF10\uFF14") << "___";
+    QTest::newRow("ASCII code pasted") << QString() << QStringLiteral("104") << "104";
+}
+
+// Input methods and keyboard layouts type digits other than 0-9, which the
+// mask alone would let in although no code can be read from them.
+void Form1Test::codeFieldTakesAsciiDigitsOnly() {
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    TypeCode(QString());
+    for (const QChar character : typed) {
+        // keyClicks takes Latin-1 only; an input method sends such text like this.
+        QTest::sendKeyEvent(QTest::Click, edit1_, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+    }
+    if (!pasted.isEmpty()) {
+        QApplication::clipboard()->setText(pasted);
+        edit1_->paste();
+    }
+    QCOMPARE(edit1_->displayText(), shown);
 }
 
 void Form1Test::leavingValueField_data() {

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -219,6 +221,10 @@ void Form1::BuildControls() {
     Edit1 = Place<QLineEdit>(this, "Edit1", {133, 70, 52, 24});
     Edit1->setFont(field);
     Edit1->setInputMask(QStringLiteral("000;_"));
+    // The mask's digit positions take any Unicode digit ("１", "٣"), which the
+    // code reader refuses; only 0-9 may enter, besides the unfilled positions.
+    Edit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9_ ]*")), Edit1));
     Edit1->setText(QString());
     Edit1->setAccessibleName(QStringLiteral("Código numérico"));
     Edit1->setAccessibleDescription(
