@@ -1,11 +1,12 @@
 // A window of the same kinds and counts of controls as one of the programs,
-// with no logic, no fonts of its own and blank pictures: what the toolkit
+// in the same fonts, with no logic and blank pictures: what the toolkit
 // costs to start and show such a window. The start-up benchmark compares each
 // program with it.
 //   bare_window codecalc|unitcalc
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +34,14 @@ QLabel* Text(QWidget* parent, const QRect& geometry, const char* text) {
     return label;
 }
 
+QFont Face(const QStringList& families, int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies(families);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 QLabel* Picture(QWidget* parent, const QPoint& position, const QSize& size) {
     QPixmap blank(size);
     blank.fill(QColor(200, 200, 200));
@@ -43,26 +53,39 @@ QLabel* Picture(QWidget* parent, const QPoint& position, const QSize& size) {
 // Seven text labels, two line edits, a five-entry list, a button and five
 // pictures (two of them hidden, as the second of each banner pair is).
 void BuildCalculatorLike(QWidget& window) {
+    const QStringList sans = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"};
+    const QFont caption = Face({"Times New Roman", "Liberation Serif"}, 16, true);
+    const QFont field = Face(sans, 13, true);
+    const QFont credit = Face({"Arial", "Liberation Sans"}, 12, true);
+    window.setFont(Face(sans, 11, false));
     window.resize(642, 303);
-    Text(&window, {4, 20, 70, 19}, "Capacidad");
-    Place<QLineEdit>(&window, {88, 17, 135, 24})->setText(QStringLiteral("0"));
+    Text(&window, {4, 20, 70, 19}, "Capacidad")->setFont(caption);
+    auto* value = Place<QLineEdit>(&window, {88, 17, 135, 24});
+    value->setText(QStringLiteral("0"));
+    value->setFont(field);
     auto* list = Place<QComboBox>(&window, {230, 17, 219, 24});
+    list->setFont(field);
     for (const char* entry : {"Faradios x10^000", "Milifaradios x10^-03", "Microfaradios x10^-06",
                               "Nanofaradios x10^-09", "Picofaradios x10^-12"}) {
         list->addItem(QString::fromUtf8(entry));
     }
-    Text(&window, {4, 73, 112, 19}, "Código numérico");
-    Place<QLineEdit>(&window, {133, 70, 52, 24})->setInputMask(QStringLiteral("000;_"));
+    Text(&window, {4, 73, 112, 19}, "Código numérico")->setFont(caption);
+    auto* code = Place<QLineEdit>(&window, {133, 70, 52, 24});
+    code->setInputMask(QStringLiteral("000;_"));
+    code->setFont(field);
     Place<QPushButton>(&window, {196, 67, 75, 25})->setText(QStringLiteral("Calcular"));
     Picture(&window, {443, 52}, {193, 65});
-    Text(&window, {499, 28, 93, 16}, "Publisher");
-    Text(&window, {480, 124, 157, 105},
-         "A recommendation of some hundred characters about the publisher's books, manuals "
-         "and programs.")
-        ->setWordWrap(true);
-    Text(&window, {4, 192, 212, 15}, "Authors: two names");
-    Text(&window, {220, 192, 187, 15}, "mail: info@example.com");
-    Text(&window, {4, 214, 351, 15}, "Visit www.example.com - books and software");
+    Text(&window, {499, 28, 93, 16}, "Publisher")
+        ->setFont(Face({"Arial", "Liberation Sans"}, 13, true));
+    auto* recommendation =
+        Text(&window, {480, 124, 157, 105},
+             "A recommendation of some hundred characters about the publisher's books, manuals "
+             "and programs.");
+    recommendation->setWordWrap(true);
+    recommendation->setFont(credit);
+    Text(&window, {4, 192, 212, 15}, "Authors: two names")->setFont(credit);
+    Text(&window, {220, 192, 187, 15}, "mail: info@example.com")->setFont(credit);
+    Text(&window, {4, 214, 351, 15}, "Visit www.example.com - books and software")->setFont(credit);
     Picture(&window, {5, 123}, {469, 65});
     Picture(&window, {5, 123}, {471, 65})->hide();
     Picture(&window, {5, 235}, {468, 60});
@@ -72,6 +95,12 @@ void BuildCalculatorLike(QWidget& window) {
 // Two group boxes; six rows of an input box, a label and a disabled result
 // box; one link label.
 void BuildConverterLike(QWidget& window) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    window.setFont(font);
+    QFont bold = font;
+    bold.setBold(true);
     window.setFixedSize(296, 233);
     auto* rows = Place<QGroupBox>(&window, {8, 7, 281, 177});
     rows->setTitle(QStringLiteral("Rows "));
@@ -79,7 +108,7 @@ void BuildConverterLike(QWidget& window) {
     for (int row = 0; row < 6; ++row) {
         const int top = 24 + 24 * row;
         Place<QLineEdit>(rows, {16, top, 89, 19});
-        Text(rows, {112, top, 57, 17}, "pF > nF");
+        Text(rows, {112, top, 57, 17}, "pF > nF")->setFont(bold);
         auto* result = Place<QLineEdit>(rows, {176, top, 89, 19});
         result->setText(QStringLiteral("0.0"));
         result->setReadOnly(true);

@@ -25,7 +25,7 @@ done
 echo
 python3 bench/ratios.py "${ratio_inputs[@]}"
 echo
-python3 bench/startup.py --runs 7 \
+python3 bench/startup.py --runs 21 \
     --program codecalc="$build/codecalc/codecalc" \
     --program unitcalc="$build/unitcalc/unitcalc" \
     --bare "$build/bench/bare_window"
