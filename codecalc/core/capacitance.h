@@ -76,8 +76,8 @@ public:
 // The value field's text: fixed notation with 12 decimals and at most 15
 // significant digits ("0.100000000000"), or, from 10^15 up, the scientific
 // form without trailing zeros ("1E15", "-1.5E20"). A negative value keeps its
-// sign even when it rounds away ("-0.000000000000"); one too small to reach
-// the 12th decimal, and -0 itself, give a plain "0.000000000000". No
+// sign even when it rounds away (-4E-13 gives "-0.000000000000"); one of
+// magnitude below 10^-13, and -0 itself, give a plain "0.000000000000". No
 // operation yields NaN or infinity (overflow is raised), but they write as
 // "NAN" and "INF" / "-INF", which read back as errors, not as numbers.
 [[nodiscard]] std::string FormatValue(Value value, char decimalSeparator);
