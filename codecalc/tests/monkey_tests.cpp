@@ -14,26 +14,20 @@
 #include "capacitance.h"
 #include "form1.h"
 #include "guitest.h"
+#include "monkey.h"
 
 #include <QAbstractItemView>
-#include <QAction>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,16 +36,12 @@ using codecalc::Form1;
 
 namespace {
 
+using testsupport::Visible;
+
 constexpr std::uint64_t kDefaultSeed = 20261222;
 constexpr int kDefaultActions = 3000;
 
 const QString kTitle = QString::fromUtf8(codecalc::kApplicationTitle);
-
-std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback) {
-    bool ok = false;
-    const std::uint64_t value = qEnvironmentVariable(name).toULongLong(&ok);
-    return ok ? value : fallback;
-}
 
 // Characters a technician's keyboard, clipboard or input method may bring:
 // the digits and signs of numbers, both separators, letters, blanks and
@@ -78,20 +68,6 @@ const QStringList kCharacters = {
     "１",     QString(QChar(0)),
 };
 
-// Control and other invisible characters as \uXXXX, so that a logged text
-// shows exactly what was typed or pasted.
-QString Visible(const QString& text) {
-    QString shown;
-    for (const QChar character : text) {
-        if (character.isPrint() && character != QLatin1Char('\\')) {
-            shown += character;
-        } else {
-            shown += QStringLiteral("\\u%1").arg(character.unicode(), 4, 16, QLatin1Char('0'));
-        }
-    }
-    return shown;
-}
-
 // The offscreen platform warns of every window feature it lacks (raise,
 // keyboard grabs, size hints) each time the list opens; thousands of such
 // lines would bury the log.
@@ -105,35 +81,10 @@ void QuietPlatformWarnings(QtMsgType type, const QMessageLogContext& context,
     previousHandler(type, context, message);
 }
 
-// A context menu entry as the user reads it: "&Paste\tCtrl+V" is "Paste".
-QString EntryName(const QAction* action) {
-    return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-}
-
-// One numbered line of the action list, on stderr beside the test's output.
-void PrintAction(qsizetype index, const QString& action) {
-    std::fputs(qPrintable(QString::number(index) + QStringLiteral(": ") + action + u'\n'), stderr);
-}
-
-class Random {
+class Random : public testsupport::MonkeyRandom {
 public:
     explicit Random(std::uint64_t seed)
-        : engine_(seed) {}
-
-    // Plain modulo keeps the sequence the same with every standard library.
-    int Below(int bound) { return static_cast<int>(engine_() % static_cast<std::uint64_t>(bound)); }
-    bool OneIn(int n) { return Below(n) == 0; }
-    template <typename T> const T& Pick(const std::vector<T>& items) {
-        return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
-    }
-    // A point of the rectangle 0,0 to size. (Two statements: the order in
-    // which a call's arguments run differs between compilers.)
-    QPoint PointIn(const QSize& size) {
-        const int x = Below(size.width());
-        const int y = Below(size.height());
-        return {x, y};
-    }
-    QString Character() { return kCharacters.at(Below(static_cast<int>(kCharacters.size()))); }
+        : MonkeyRandom(seed, kCharacters) {}
 
     // Half the time something number-like (with sign, separator and exponent
     // in places that read and places that do not), otherwise any characters.
@@ -161,9 +112,6 @@ public:
         }
         return text;
     }
-
-private:
-    std::mt19937_64 engine_;
 };
 
 // What a modal box showed, with the value field's text at that moment.
@@ -239,8 +187,6 @@ private slots:
 private:
     QString Act(Random& random);
     QString Key(Random& random);
-    QString Click(Random& random, QWidget* target);
-    QString ContextMenu(Random& random, QLineEdit* field);
     QString PickInPopup(Random& random);
     QString SettlePopup(Random& random);
     [[nodiscard]] QString BrokenInvariant(const std::vector<SeenDialog>& dialogs) const;
@@ -259,8 +205,7 @@ private:
 };
 
 QWidget* MonkeyTest::Focused() const {
-    QWidget* focused = QApplication::focusWidget();
-    return focused != nullptr ? focused : form_.get();
+    return testsupport::Focused(form_.get());
 }
 
 bool MonkeyTest::IsValue(const QString& text) const {
@@ -273,74 +218,8 @@ bool MonkeyTest::IsValue(const QString& text) const {
     return false;
 }
 
-// A left click where a user would click: a random point of the control,
-// delivered through the window so that it lands on whatever is there.
-QString MonkeyTest::Click(Random& random, QWidget* target) {
-    const QPoint inside = random.PointIn(target->size());
-    const QPoint point = target->mapTo(form_.get(), inside);
-    // Now and then a double click, which selects a word in a field.
-    const bool twice = random.OneIn(8);
-    if (twice) {
-        QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {}, point);
-    } else {
-        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, point);
-    }
-    return QStringLiteral("%1 %2 at %3,%4")
-        .arg(twice ? "double-click" : "click")
-        .arg(target->objectName())
-        .arg(point.x())
-        .arg(point.y());
-}
-
-// A right click on the field opens its own context menu; the user then picks
-// one of its enabled entries (Paste half the time) or dismisses it.
-QString MonkeyTest::ContextMenu(Random& random, QLineEdit* field) {
-    const QPoint inside = random.PointIn(field->size());
-    const QPoint point = field->mapTo(form_.get(), inside);
-    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, point);
-    QString done = QStringLiteral("right click %1 at %2,%3")
-                       .arg(field->objectName())
-                       .arg(point.x())
-                       .arg(point.y());
-    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) {
-        return done + QStringLiteral(", no menu");
-    }
-    std::vector<QAction*> enabled;
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->isEnabled() && !action->isSeparator()) {
-            enabled.push_back(action);
-            if (EntryName(action) == QStringLiteral("Paste")) {
-                paste = action;
-            }
-        }
-    }
-    QAction* chosen = nullptr;
-    if (!random.OneIn(6) && !enabled.empty()) {
-        chosen = paste != nullptr && random.OneIn(2) ? paste : random.Pick(enabled);
-    }
-    if (chosen == nullptr) {
-        QTest::keyClick(menu, Qt::Key_Escape);
-        done += QStringLiteral(", Escape");
-    } else {
-        done += QStringLiteral(", ") + EntryName(chosen);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-    }
-    if (menu != nullptr && menu->isVisible()) {
-        menu->close();
-        done += QStringLiteral(", menu closed");
-    }
-    return done;
-}
-
 QString MonkeyTest::Key(Random& random) {
-    struct Press {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        const char* name;
-    };
-    static const std::vector<Press> presses = {
+    static const std::vector<testsupport::KeyPress> presses = {
         {Qt::Key_Backspace, {}, "Backspace"},
         {Qt::Key_Delete, {}, "Delete"},
         {Qt::Key_Left, {}, "Left"},
@@ -369,10 +248,8 @@ QString MonkeyTest::Key(Random& random) {
         {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
     };
-    const Press& press = random.Pick(presses);
-    QWidget* target = Focused();
-    QTest::keyClick(target, press.key, press.modifiers);
-    return QStringLiteral("key %1 in %2").arg(press.name, target->objectName());
+    const testsupport::KeyPress& press = random.Pick(presses);
+    return testsupport::Press(Focused(), press);
 }
 
 // Opens the list where it is and moves in it; chooses or cancels.
@@ -408,60 +285,27 @@ QString MonkeyTest::Act(Random& random) {
     const int roll = random.Below(100);
     if (roll < 30) {
         const QString character = random.Character();
-        const QChar first = character.front();
-        // Qt's key codes are the upper-case Latin-1 codes; other text has none.
-        const bool latin1 = first.unicode() >= u' ' && first.unicode() < 0x100;
-        const auto key =
-            latin1 ? static_cast<Qt::Key>(first.unicode() >= u'a' && first.unicode() <= u'z'
-                                              ? first.toUpper().unicode()
-                                              : first.unicode())
-                   : Qt::Key_unknown;
-        QWidget* target = Focused();
-        QTest::sendKeyEvent(QTest::Click, target, key, character, Qt::NoModifier);
-        return QStringLiteral("type U+%1 in %2")
-            .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
-            .arg(target->objectName());
+        return testsupport::Type(Focused(), character);
     }
     if (roll < 55) {
         return Key(random);
     }
     if (roll < 63) {
-        const bool back = random.OneIn(3);
-        QWidget* target = Focused();
-        QTest::keyClick(target, back ? Qt::Key_Backtab : Qt::Key_Tab,
-                        back ? Qt::ShiftModifier : Qt::NoModifier);
-        return QStringLiteral("%1 from %2").arg(back ? "Shift+Tab" : "Tab", target->objectName());
+        return testsupport::Tab(random, Focused());
     }
     if (roll < 67) {
-        const QString text = random.Text(separator_);
-        QGuiApplication::clipboard()->setText(text);
-        return QStringLiteral("clipboard \"%1\"").arg(Visible(text));
+        return testsupport::SetClipboard(random.Text(separator_));
     }
     if (roll < 72) {
-        // The context menu, for real or as its Paste does it: the click
-        // that opens the menu gives the field focus first, then the
-        // clipboard's text goes in.
         QLineEdit* field = random.OneIn(2) ? edit4_ : edit1_;
-        QString done;
-        if (random.OneIn(2)) {
-            const QString text = random.Text(separator_);
-            QGuiApplication::clipboard()->setText(text);
-            done += QStringLiteral("clipboard \"%1\", ").arg(Visible(text));
-        }
-        if (random.OneIn(2)) {
-            return done + ContextMenu(random, field);
-        }
-        if (QApplication::focusWidget() != field) {
-            done += Click(random, field) + QStringLiteral(", ");
-        }
-        field->paste();
-        return done + QStringLiteral("paste() in ") + field->objectName();
+        return testsupport::Paste(random, form_.get(), field,
+                                  [&] { return random.Text(separator_); });
     }
     if (roll < 82) {
-        return Click(random, random.Pick(clickable_));
+        return testsupport::Click(random, form_.get(), random.Pick(clickable_));
     }
     if (roll < 86) {
-        return Click(random, button_);
+        return testsupport::Click(random, form_.get(), button_);
     }
     if (roll < 89) {
         return PickInPopup(random);
@@ -566,10 +410,7 @@ QString MonkeyTest::BrokenInvariant(const std::vector<SeenDialog>& dialogs) cons
 }
 
 void MonkeyTest::randomActionsKeepTheWindowConsistent_data() {
-    QTest::addColumn<char>("separator");
-    QTest::addColumn<std::uint64_t>("stream"); // each row its own sequence of actions
-    QTest::newRow("period separator") << '.' << std::uint64_t{0};
-    QTest::newRow("comma separator") << ',' << std::uint64_t{1};
+    testsupport::AddSeparatorRows();
 }
 
 void MonkeyTest::randomActionsKeepTheWindowConsistent() {
@@ -577,11 +418,7 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     QFETCH(std::uint64_t, stream);
     separator_ = separator;
     actionFault_.clear();
-    const std::uint64_t seed = EnvironmentNumber("MONKEY_SEED", kDefaultSeed);
-    const auto count = static_cast<int>(EnvironmentNumber("MONKEY_ACTIONS", kDefaultActions));
-    const bool trace = qEnvironmentVariableIntValue("MONKEY_TRACE") != 0;
-    qInfo("monkey seed %llu, %d actions (MONKEY_SEED, MONKEY_ACTIONS)",
-          static_cast<unsigned long long>(seed), count);
+    testsupport::MonkeyRun run(kDefaultSeed, kDefaultActions);
 
     form_ = std::make_unique<Form1>(separator_);
     edit4_ = form_->findChild<QLineEdit*>("Edit4");
@@ -614,25 +451,16 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 
-    Random random(seed * 2 + stream);
-    QStringList actions;
-    for (int index = 0; index < count; ++index) {
+    Random random(run.seed() * 2 + stream);
+    for (int index = 0; index < run.count(); ++index) {
         QString action = Act(random);
         action += SettlePopup(random);
-        QCoreApplication::processEvents();
-        if (QApplication::activeWindow() != form_.get()) {
-            form_->activateWindow();
-            QCoreApplication::processEvents();
-            action += QStringLiteral(" (window activated again)");
-        }
+        action += testsupport::Settle(form_.get());
         const std::vector<SeenDialog> dialogs = answerer.Take();
         for (const SeenDialog& dialog : dialogs) {
             action += QStringLiteral(" [box \"%1\" answered]").arg(Visible(dialog.text));
         }
-        actions << action;
-        if (trace) {
-            PrintAction(index, action);
-        }
+        run.Done(action);
         QString broken = BrokenInvariant(dialogs);
         for (const testsupport::SeenMessageBox& box : watcher.seen()) {
             if (box.title.isEmpty()) {
@@ -641,14 +469,7 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
         }
         watcher.clear();
         if (!broken.isEmpty()) {
-            for (qsizetype done = 0; done < actions.size(); ++done) {
-                PrintAction(done, actions[done]);
-            }
-            QFAIL(qPrintable(QStringLiteral("MONKEY_SEED=%1 MONKEY_ACTIONS=%2, after action %3: %4")
-                                 .arg(seed)
-                                 .arg(count)
-                                 .arg(index)
-                                 .arg(broken)));
+            QFAIL(qPrintable(run.Failure(broken)));
         }
     }
 }

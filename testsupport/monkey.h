@@ -1,0 +1,287 @@
+// Pieces the seeded monkeys on both windows share: the random source, the
+// user actions they do alike, and the run's seed, trace and replay.
+//
+// Every helper draws from the random source in a fixed order, so that a
+// seed gives the same actions on every compiler and standard library.
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+inline std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback) {
+    bool ok = false;
+    const std::uint64_t value = qEnvironmentVariable(name).toULongLong(&ok);
+    return ok ? value : fallback;
+}
+
+// Control and other invisible characters as \uXXXX, so that a logged text
+// shows exactly what was typed or pasted.
+inline QString Visible(const QString& text) {
+    QString shown;
+    for (const QChar character : text) {
+        if (character.isPrint() && character != QLatin1Char('\\')) {
+            shown += character;
+        } else {
+            shown += QStringLiteral("\\u%1").arg(character.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return shown;
+}
+
+// A context menu entry as the user reads it: "&Paste\tCtrl+V" is "Paste".
+inline QString EntryName(const QAction* action) {
+    return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+}
+
+// One numbered line of the action list, on stderr beside the test's output.
+inline void PrintAction(qsizetype index, const QString& action) {
+    std::fputs(qPrintable(QString::number(index) + QStringLiteral(": ") + action + u'\n'), stderr);
+}
+
+// The monkey's dice; each program adds the texts it pastes.
+class MonkeyRandom {
+public:
+    MonkeyRandom(std::uint64_t seed, QStringList characters)
+        : engine_(seed)
+        , characters_(std::move(characters)) {}
+
+    // Plain modulo keeps the sequence the same with every standard library.
+    int Below(int bound) { return static_cast<int>(engine_() % static_cast<std::uint64_t>(bound)); }
+    bool OneIn(int n) { return Below(n) == 0; }
+    template <typename T> const T& Pick(const std::vector<T>& items) {
+        return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
+    }
+    // A point of the rectangle 0,0 to size. (Two statements: the order in
+    // which a call's arguments run differs between compilers.)
+    QPoint PointIn(const QSize& size) {
+        const int x = Below(size.width());
+        const int y = Below(size.height());
+        return {x, y};
+    }
+    QString Character() { return characters_.at(Below(static_cast<int>(characters_.size()))); }
+
+private:
+    std::mt19937_64 engine_;
+    QStringList characters_;
+};
+
+// Told where, in window coordinates, a click left the pointer.
+using PointerMoved = std::function<void(const QPoint&)>;
+
+// The widget with focus, else the window itself.
+inline QWidget* Focused(QWidget* window) {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? focused : window;
+}
+
+// One character typed into target as a key press.
+inline QString Type(QWidget* target, const QString& character) {
+    const QChar first = character.front();
+    // Qt's key codes are the upper-case Latin-1 codes; other text has none.
+    const bool latin1 = first.unicode() >= u' ' && first.unicode() < 0x100;
+    const bool lower = first.unicode() >= u'a' && first.unicode() <= u'z';
+    const auto key = latin1
+                         ? static_cast<Qt::Key>(lower ? first.toUpper().unicode() : first.unicode())
+                         : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, target, key, character, Qt::NoModifier);
+    return QStringLiteral("type U+%1 in %2")
+        .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
+        .arg(target->objectName());
+}
+
+struct KeyPress {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+
+inline QString Press(QWidget* target, const KeyPress& press) {
+    QTest::keyClick(target, press.key, press.modifiers);
+    return QStringLiteral("key %1 in %2").arg(press.name, target->objectName());
+}
+
+// Tab, or now and then Shift+Tab, from target.
+inline QString Tab(MonkeyRandom& random, QWidget* target) {
+    const bool back = random.OneIn(3);
+    QTest::keyClick(target, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                    back ? Qt::ShiftModifier : Qt::NoModifier);
+    return QStringLiteral("%1 from %2").arg(back ? "Shift+Tab" : "Tab", target->objectName());
+}
+
+inline QString SetClipboard(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    return QStringLiteral("clipboard \"%1\"").arg(Visible(text));
+}
+
+// A left click where a user would click: a random point of the control,
+// delivered through the window so that it lands on whatever is there.
+inline QString Click(MonkeyRandom& random, QWidget* window, QWidget* target,
+                     const PointerMoved& moved = {}) {
+    const QPoint inside = random.PointIn(target->size());
+    const QPoint point = target->mapTo(window, inside);
+    // Now and then a double click, which selects a word in a field.
+    const bool twice = random.OneIn(8);
+    if (twice) {
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, point);
+    } else {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+    }
+    if (moved) {
+        moved(point);
+    }
+    return QStringLiteral("%1 %2 at %3,%4")
+        .arg(twice ? "double-click" : "click")
+        .arg(target->objectName())
+        .arg(point.x())
+        .arg(point.y());
+}
+
+// A right click on the field opens its own context menu; the user then picks
+// one of its enabled entries (Paste half the time) or dismisses it.
+inline QString ContextMenu(MonkeyRandom& random, QWidget* window, QLineEdit* field,
+                           const PointerMoved& moved = {}) {
+    const QPoint inside = random.PointIn(field->size());
+    const QPoint point = field->mapTo(window, inside);
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, point);
+    if (moved) {
+        moved(point);
+    }
+    QString done = QStringLiteral("right click %1 at %2,%3")
+                       .arg(field->objectName())
+                       .arg(point.x())
+                       .arg(point.y());
+    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        return done + QStringLiteral(", no menu");
+    }
+    std::vector<QAction*> enabled;
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isEnabled() && !action->isSeparator()) {
+            enabled.push_back(action);
+            if (EntryName(action) == QStringLiteral("Paste")) {
+                paste = action;
+            }
+        }
+    }
+    QAction* chosen = nullptr;
+    if (!random.OneIn(6) && !enabled.empty()) {
+        chosen = paste != nullptr && random.OneIn(2) ? paste : random.Pick(enabled);
+    }
+    if (chosen == nullptr) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+        done += QStringLiteral(", Escape");
+    } else {
+        done += QStringLiteral(", ") + EntryName(chosen);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    }
+    if (menu != nullptr && menu->isVisible()) {
+        menu->close();
+        done += QStringLiteral(", menu closed");
+    }
+    return done;
+}
+
+// The context menu, for real or as its Paste does it: the click that opens
+// the menu gives the field focus first, then the clipboard's text goes in.
+// Half the time the clipboard first gets a new text.
+inline QString Paste(MonkeyRandom& random, QWidget* window, QLineEdit* field,
+                     const std::function<QString()>& text, const PointerMoved& moved = {}) {
+    QString done;
+    if (random.OneIn(2)) {
+        done += SetClipboard(text()) + QStringLiteral(", ");
+    }
+    if (random.OneIn(2)) {
+        return done + ContextMenu(random, window, field, moved);
+    }
+    if (QApplication::focusWidget() != field) {
+        done += Click(random, window, field, moved) + QStringLiteral(", ");
+    }
+    field->paste();
+    return done + QStringLiteral("paste() in ") + field->objectName();
+}
+
+// Lets the action's events run; a window that lost the focus to a popup or
+// another window gets it back, so that every action starts with it in front.
+// Returns what the log says of it.
+inline QString Settle(QWidget* window) {
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() == window) {
+        return {};
+    }
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    return QStringLiteral(" (window activated again)");
+}
+
+// The rows of a monkey test: each separator, each its own sequence of actions.
+inline void AddSeparatorRows() {
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<std::uint64_t>("stream");
+    QTest::newRow("period separator") << '.' << std::uint64_t{0};
+    QTest::newRow("comma separator") << ',' << std::uint64_t{1};
+}
+
+// A run's seed and length from MONKEY_SEED and MONKEY_ACTIONS, and its list
+// of actions: each printed as it is done under MONKEY_TRACE=1, all of them
+// again when an invariant breaks.
+class MonkeyRun {
+public:
+    MonkeyRun(std::uint64_t defaultSeed, int defaultActions)
+        : seed_(EnvironmentNumber("MONKEY_SEED", defaultSeed))
+        , count_(static_cast<int>(
+              EnvironmentNumber("MONKEY_ACTIONS", static_cast<std::uint64_t>(defaultActions))))
+        , trace_(qEnvironmentVariableIntValue("MONKEY_TRACE") != 0) {
+        qInfo("monkey seed %llu, %d actions (MONKEY_SEED, MONKEY_ACTIONS)",
+              static_cast<unsigned long long>(seed_), count_);
+    }
+
+    [[nodiscard]] std::uint64_t seed() const { return seed_; }
+    [[nodiscard]] int count() const { return count_; }
+
+    void Done(const QString& action) {
+        if (trace_) {
+            PrintAction(actions_.size(), action);
+        }
+        actions_ << action;
+    }
+
+    // Prints every action so far and returns the line that fails the run.
+    [[nodiscard]] QString Failure(const QString& broken) const {
+        for (qsizetype done = 0; done < actions_.size(); ++done) {
+            PrintAction(done, actions_[done]);
+        }
+        return QStringLiteral("MONKEY_SEED=%1 MONKEY_ACTIONS=%2, after action %3: %4")
+            .arg(seed_)
+            .arg(count_)
+            .arg(actions_.size() - 1)
+            .arg(broken);
+    }
+
+private:
+    std::uint64_t seed_;
+    int count_;
+    bool trace_;
+    QStringList actions_;
+};
+
+} // namespace testsupport
