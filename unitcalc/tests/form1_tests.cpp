@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "link_look.h"
 #include "site_settings.h"
 
 // clang-format off
@@ -34,7 +35,7 @@ public slots:
     void open(const QUrl& url) { urls.push_back(url); }
 };
 
-enum class Look { Default, Highlighted, Normal };
+using unitcalc::test::Look;
 
 } // namespace
 
@@ -122,20 +123,13 @@ void Form1Test::showForm(char separator) {
 
 Look Form1Test::linkLook() const {
     const QLabel* link = find<QLabel>(QStringLiteral("lblURL"));
-    const QColor colour = link->palette().color(QPalette::WindowText);
-    const bool bold = link->font().bold();
-    const bool underline = link->font().underline();
-    if (colour == QColor(255, 0, 0) && bold && underline) {
-        return Look::Highlighted;
+    const Look look = unitcalc::test::LookOf(link, defaultLinkColour_);
+    if (look != Look::Other) {
+        return look;
     }
-    if (colour == QColor(0, 0, 255) && !bold && !underline) {
-        return Look::Normal;
-    }
-    if (colour == defaultLinkColour_ && !bold && !underline) {
-        return Look::Default;
-    }
-    qWarning("link has an unknown look: %s bold %d underline %d", qPrintable(colour.name()), bold,
-             underline);
+    qWarning("link has an unknown look: %s bold %d underline %d",
+             qPrintable(link->palette().color(QPalette::WindowText).name()), link->font().bold(),
+             link->font().underline());
     return Look::Default;
 }
 

@@ -15,40 +15,31 @@
 #include "conversion.h"
 #include "form1.h"
 #include "guitest.h"
+#include "link_look.h"
+#include "monkey.h"
 #include "site_settings.h"
 
-#include <QAction>
-#include <QClipboard>
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QUrl>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
+using testsupport::Visible;
+
 constexpr std::uint64_t kDefaultSeed = 20261222;
 constexpr int kDefaultActions = 3000;
 constexpr int kRows = 6;
-
-std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback) {
-    bool ok = false;
-    const std::uint64_t value = qEnvironmentVariable(name).toULongLong(&ok);
-    return ok ? value : fallback;
-}
 
 // Characters a keyboard, clipboard or input method may bring: the digits
 // and signs of numbers, both separators, letters, blanks and controls, and
@@ -69,49 +60,10 @@ const QStringList kCharacters = {
     "１",     "\u00b7", QString(QChar(0)),
 };
 
-// Control and other invisible characters as \uXXXX, so that a logged text
-// shows exactly what was typed or pasted.
-QString Visible(const QString& text) {
-    QString shown;
-    for (const QChar character : text) {
-        if (character.isPrint() && character != QLatin1Char('\\')) {
-            shown += character;
-        } else {
-            shown += QStringLiteral("\\u%1").arg(character.unicode(), 4, 16, QLatin1Char('0'));
-        }
-    }
-    return shown;
-}
-
-// A context menu entry as the user reads it: "&Paste\tCtrl+V" is "Paste".
-QString EntryName(const QAction* action) {
-    return action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
-}
-
-// One numbered line of the action list, on stderr beside the test's output.
-void PrintAction(qsizetype index, const QString& action) {
-    std::fputs(qPrintable(QString::number(index) + QStringLiteral(": ") + action + u'\n'), stderr);
-}
-
-class Random {
+class Random : public testsupport::MonkeyRandom {
 public:
     explicit Random(std::uint64_t seed)
-        : engine_(seed) {}
-
-    // Plain modulo keeps the sequence the same with every standard library.
-    int Below(int bound) { return static_cast<int>(engine_() % static_cast<std::uint64_t>(bound)); }
-    bool OneIn(int n) { return Below(n) == 0; }
-    template <typename T> const T& Pick(const std::vector<T>& items) {
-        return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
-    }
-    // A point of the rectangle 0,0 to size. (Two statements: the order in
-    // which a call's arguments run differs between compilers.)
-    QPoint PointIn(const QSize& size) {
-        const int x = Below(size.width());
-        const int y = Below(size.height());
-        return {x, y};
-    }
-    QString Character() { return kCharacters.at(Below(static_cast<int>(kCharacters.size()))); }
+        : MonkeyRandom(seed, kCharacters) {}
 
     // Half the time something number-like (sign and separators in places
     // that read and places that do not, long digit runs that overflow or
@@ -132,9 +84,6 @@ public:
         }
         return text;
     }
-
-private:
-    std::mt19937_64 engine_;
 };
 
 class UrlRecorder : public QObject {
@@ -147,7 +96,7 @@ public slots:
     void open(const QUrl& url) { urls.push_back(url); }
 };
 
-enum class Look { Default, Highlighted, Normal, Other };
+using unitcalc::test::Look;
 
 const char* Name(Look look) {
     switch (look) {
@@ -178,7 +127,6 @@ private:
     QString Type(Random& random);
     QString Compose(Random& random);
     QString Click(Random& random, QWidget* target);
-    QString ContextMenu(Random& random, QLineEdit* field);
     QString Move(Random& random, QWidget* over);
     void PointerAt(const QPoint& point);
     [[nodiscard]] QString BrokenInvariant() const;
@@ -206,8 +154,7 @@ private:
 };
 
 QWidget* MonkeyTest::Focused() const {
-    QWidget* focused = QApplication::focusWidget();
-    return focused != nullptr ? focused : form_.get();
+    return testsupport::Focused(form_.get());
 }
 
 QStringList MonkeyTest::Texts(const std::array<QLineEdit*, kRows>& boxes) const {
@@ -232,19 +179,7 @@ int MonkeyTest::RefusedIn(const QString& text) const {
 }
 
 Look MonkeyTest::LinkLook() const {
-    const QColor colour = link_->palette().color(QPalette::WindowText);
-    const bool bold = link_->font().bold();
-    const bool underline = link_->font().underline();
-    if (colour == QColor(255, 0, 0) && bold && underline) {
-        return Look::Highlighted;
-    }
-    if (colour == QColor(0, 0, 255) && !bold && !underline) {
-        return Look::Normal;
-    }
-    if (colour == defaultLinkColour_ && !bold && !underline) {
-        return Look::Default;
-    }
-    return Look::Other;
+    return unitcalc::test::LookOf(link_, defaultLinkColour_);
 }
 
 // The pointer now rests at point: over the link it lights up; over the bare
@@ -258,25 +193,10 @@ void MonkeyTest::PointerAt(const QPoint& point) {
     }
 }
 
-// A left click where a user would click: a random point of the control,
-// delivered through the window so that it lands on whatever is there (the
-// press moves the pointer there first).
+// A left click; the press moves the pointer there first.
 QString MonkeyTest::Click(Random& random, QWidget* target) {
-    const QPoint inside = random.PointIn(target->size());
-    const QPoint point = target->mapTo(form_.get(), inside);
-    // Now and then a double click, which selects a word in a field.
-    const bool twice = random.OneIn(8);
-    if (twice) {
-        QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {}, point);
-    } else {
-        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, point);
-    }
-    PointerAt(point);
-    return QStringLiteral("%1 %2 at %3,%4")
-        .arg(twice ? "double-click" : "click")
-        .arg(target->objectName())
-        .arg(point.x())
-        .arg(point.y());
+    return testsupport::Click(random, form_.get(), target,
+                              [this](const QPoint& point) { PointerAt(point); });
 }
 
 QString MonkeyTest::Move(Random& random, QWidget* over) {
@@ -292,106 +212,47 @@ QString MonkeyTest::Move(Random& random, QWidget* over) {
 
 QString MonkeyTest::Type(Random& random) {
     const QString character = random.Character();
-    const QChar first = character.front();
-    // Qt's key codes are the upper-case Latin-1 codes; other text has none.
-    const bool latin1 = first.unicode() >= u' ' && first.unicode() < 0x100;
-    const bool lower = first.unicode() >= u'a' && first.unicode() <= u'z';
-    const auto key = latin1
-                         ? static_cast<Qt::Key>(lower ? first.toUpper().unicode() : first.unicode())
-                         : Qt::Key_unknown;
-    QWidget* target = Focused();
     // A refused character never reaches the box. (Tab and Return as text
     // are keys of their own, which move focus or do nothing.)
     inputsMustStay_ = RefusedIn(character) > 0;
-    QTest::sendKeyEvent(QTest::Click, target, key, character, Qt::NoModifier);
-    return QStringLiteral("type U+%1 in %2")
-        .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'))
-        .arg(target->objectName());
-}
-
-// A right click on the field opens its own context menu; the user then picks
-// one of its enabled entries (Paste half the time) or dismisses it.
-QString MonkeyTest::ContextMenu(Random& random, QLineEdit* field) {
-    const QPoint inside = random.PointIn(field->size());
-    const QPoint point = field->mapTo(form_.get(), inside);
-    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, point);
-    PointerAt(point);
-    QString done = QStringLiteral("right click %1 at %2,%3")
-                       .arg(field->objectName())
-                       .arg(point.x())
-                       .arg(point.y());
-    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (menu == nullptr) {
-        return done + QStringLiteral(", no menu");
-    }
-    std::vector<QAction*> enabled;
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->isEnabled() && !action->isSeparator()) {
-            enabled.push_back(action);
-            if (EntryName(action) == QStringLiteral("Paste")) {
-                paste = action;
-            }
-        }
-    }
-    QAction* chosen = nullptr;
-    if (!random.OneIn(6) && !enabled.empty()) {
-        chosen = paste != nullptr && random.OneIn(2) ? paste : random.Pick(enabled);
-    }
-    if (chosen == nullptr) {
-        QTest::keyClick(menu, Qt::Key_Escape);
-        done += QStringLiteral(", Escape");
-    } else {
-        done += QStringLiteral(", ") + EntryName(chosen);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-    }
-    if (menu != nullptr && menu->isVisible()) {
-        menu->close();
-        done += QStringLiteral(", menu closed");
-    }
-    return done;
+    return testsupport::Type(Focused(), character);
 }
 
 QString MonkeyTest::Key(Random& random) {
-    struct Press {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        const char* name;
+    struct Press : testsupport::KeyPress {
         bool refused; // a control character the key filter eats
     };
     static const std::vector<Press> presses = {
-        {Qt::Key_Backspace, {}, "Backspace", false},
-        {Qt::Key_Delete, {}, "Delete", false},
-        {Qt::Key_Left, {}, "Left", false},
-        {Qt::Key_Right, {}, "Right", false},
-        {Qt::Key_Up, {}, "Up", false},
-        {Qt::Key_Down, {}, "Down", false},
-        {Qt::Key_Home, {}, "Home", false},
-        {Qt::Key_End, {}, "End", false},
-        {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left", false},
-        {Qt::Key_Right, Qt::ShiftModifier, "Shift+Right", false},
-        {Qt::Key_Home, Qt::ShiftModifier, "Shift+Home", false},
-        {Qt::Key_End, Qt::ShiftModifier, "Shift+End", false},
-        {Qt::Key_Return, {}, "Return", true},
-        {Qt::Key_Escape, {}, "Escape", true},
-        {Qt::Key_Space, {}, "Space", true},
-        {Qt::Key_Insert, {}, "Insert", false},
-        {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert", false},
-        {Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Insert", false},
-        {Qt::Key_Delete, Qt::ShiftModifier, "Shift+Delete", false},
-        {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace", true},
-        {Qt::Key_A, Qt::ControlModifier, "Ctrl+A", true},
-        {Qt::Key_C, Qt::ControlModifier, "Ctrl+C", true},
-        {Qt::Key_V, Qt::ControlModifier, "Ctrl+V", true},
-        {Qt::Key_X, Qt::ControlModifier, "Ctrl+X", true},
-        {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z", true},
-        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z", true},
+        {{Qt::Key_Backspace, {}, "Backspace"}, false},
+        {{Qt::Key_Delete, {}, "Delete"}, false},
+        {{Qt::Key_Left, {}, "Left"}, false},
+        {{Qt::Key_Right, {}, "Right"}, false},
+        {{Qt::Key_Up, {}, "Up"}, false},
+        {{Qt::Key_Down, {}, "Down"}, false},
+        {{Qt::Key_Home, {}, "Home"}, false},
+        {{Qt::Key_End, {}, "End"}, false},
+        {{Qt::Key_Left, Qt::ShiftModifier, "Shift+Left"}, false},
+        {{Qt::Key_Right, Qt::ShiftModifier, "Shift+Right"}, false},
+        {{Qt::Key_Home, Qt::ShiftModifier, "Shift+Home"}, false},
+        {{Qt::Key_End, Qt::ShiftModifier, "Shift+End"}, false},
+        {{Qt::Key_Return, {}, "Return"}, true},
+        {{Qt::Key_Escape, {}, "Escape"}, true},
+        {{Qt::Key_Space, {}, "Space"}, true},
+        {{Qt::Key_Insert, {}, "Insert"}, false},
+        {{Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert"}, false},
+        {{Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Insert"}, false},
+        {{Qt::Key_Delete, Qt::ShiftModifier, "Shift+Delete"}, false},
+        {{Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace"}, true},
+        {{Qt::Key_A, Qt::ControlModifier, "Ctrl+A"}, true},
+        {{Qt::Key_C, Qt::ControlModifier, "Ctrl+C"}, true},
+        {{Qt::Key_V, Qt::ControlModifier, "Ctrl+V"}, true},
+        {{Qt::Key_X, Qt::ControlModifier, "Ctrl+X"}, true},
+        {{Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"}, true},
+        {{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"}, true},
     };
     const Press& press = random.Pick(presses);
-    QWidget* target = Focused();
     inputsMustStay_ = press.refused;
-    QTest::keyClick(target, press.key, press.modifiers);
-    return QStringLiteral("key %1 in %2").arg(press.name, target->objectName());
+    return testsupport::Press(Focused(), press);
 }
 
 // Text committed by an input method into the focused box.
@@ -417,36 +278,17 @@ QString MonkeyTest::Act(Random& random) {
         return Key(random);
     }
     if (roll < 60) {
-        const bool back = random.OneIn(3);
-        QWidget* target = Focused();
-        QTest::keyClick(target, back ? Qt::Key_Backtab : Qt::Key_Tab,
-                        back ? Qt::ShiftModifier : Qt::NoModifier);
-        return QStringLiteral("%1 from %2").arg(back ? "Shift+Tab" : "Tab", target->objectName());
+        return testsupport::Tab(random, Focused());
     }
     if (roll < 64) {
-        const QString text = random.Text(separator_);
-        QGuiApplication::clipboard()->setText(text);
-        return QStringLiteral("clipboard \"%1\"").arg(Visible(text));
+        return testsupport::SetClipboard(random.Text(separator_));
     }
     if (roll < 72) {
-        // The context menu, for real or as its Paste does it: the click
-        // that opens the menu gives the box focus first, then the
-        // clipboard's text goes in past the key filter.
+        // The pasted text goes in past the key filter.
         QLineEdit* box = inputs_[static_cast<std::size_t>(random.Below(kRows))];
-        QString done;
-        if (random.OneIn(2)) {
-            const QString text = random.Text(separator_);
-            QGuiApplication::clipboard()->setText(text);
-            done += QStringLiteral("clipboard \"%1\", ").arg(Visible(text));
-        }
-        if (random.OneIn(2)) {
-            return done + ContextMenu(random, box);
-        }
-        if (QApplication::focusWidget() != box) {
-            done += Click(random, box) + QStringLiteral(", ");
-        }
-        box->paste();
-        return done + QStringLiteral("paste() in ") + box->objectName();
+        return testsupport::Paste(
+            random, form_.get(), box, [&] { return random.Text(separator_); },
+            [this](const QPoint& point) { PointerAt(point); });
     }
     if (roll < 76) {
         return Compose(random);
@@ -520,21 +362,14 @@ QString MonkeyTest::BrokenInvariant() const {
 }
 
 void MonkeyTest::randomActionsKeepTheWindowConsistent_data() {
-    QTest::addColumn<char>("separator");
-    QTest::addColumn<std::uint64_t>("stream"); // each row its own sequence of actions
-    QTest::newRow("period separator") << '.' << std::uint64_t{0};
-    QTest::newRow("comma separator") << ',' << std::uint64_t{1};
+    testsupport::AddSeparatorRows();
 }
 
 void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     QFETCH(char, separator);
     QFETCH(std::uint64_t, stream);
     separator_ = separator;
-    const std::uint64_t seed = EnvironmentNumber("MONKEY_SEED", kDefaultSeed);
-    const auto count = static_cast<int>(EnvironmentNumber("MONKEY_ACTIONS", kDefaultActions));
-    const bool trace = qEnvironmentVariableIntValue("MONKEY_TRACE") != 0;
-    qInfo("monkey seed %llu, %d actions (MONKEY_SEED, MONKEY_ACTIONS)",
-          static_cast<unsigned long long>(seed), count);
+    testsupport::MonkeyRun run(kDefaultSeed, kDefaultActions);
 
     // Clicks on the link open the site through these handlers, not a browser.
     UrlRecorder recorder;
@@ -578,37 +413,21 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 
-    Random random(seed * 2 + stream);
-    QStringList actions;
-    for (int index = 0; index < count; ++index) {
+    Random random(run.seed() * 2 + stream);
+    for (int index = 0; index < run.count(); ++index) {
         inputsBefore_ = Texts(inputs_);
         outputsBefore_ = Texts(outputs_);
         inputsMustStay_ = false;
         composedInto_ = nullptr;
         QString action = Act(random);
-        QCoreApplication::processEvents();
-        if (QApplication::activeWindow() != form_.get()) {
-            form_->activateWindow();
-            QCoreApplication::processEvents();
-            action += QStringLiteral(" (window activated again)");
-        }
-        actions << action;
-        if (trace) {
-            PrintAction(index, action);
-        }
+        action += testsupport::Settle(form_.get());
+        run.Done(action);
         QString broken = BrokenInvariant();
         for (const testsupport::SeenMessageBox& box : watcher.seen()) {
             broken = QStringLiteral("a dialog appeared: \"%1\"").arg(Visible(box.text));
         }
         if (!broken.isEmpty()) {
-            for (qsizetype done = 0; done < actions.size(); ++done) {
-                PrintAction(done, actions[done]);
-            }
-            QFAIL(qPrintable(QStringLiteral("MONKEY_SEED=%1 MONKEY_ACTIONS=%2, after action %3: %4")
-                                 .arg(seed)
-                                 .arg(count)
-                                 .arg(index)
-                                 .arg(broken)));
+            QFAIL(qPrintable(run.Failure(broken)));
         }
     }
 }

@@ -1,0 +1,32 @@
+// The site link's looks, as the window tests of the converter read them.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPalette>
+
+namespace unitcalc::test {
+
+// Other: none of the three, which is always a fault.
+enum class Look { Default, Highlighted, Normal, Other };
+
+// Red, bold and underlined while the pointer is over it; plain blue once it
+// has left; the theme's own text colour, plain, before the pointer came.
+inline Look LookOf(const QLabel* link, const QColor& defaultColour) {
+    const QColor colour = link->palette().color(QPalette::WindowText);
+    const bool bold = link->font().bold();
+    const bool underline = link->font().underline();
+    if (colour == QColor(255, 0, 0) && bold && underline) {
+        return Look::Highlighted;
+    }
+    if (colour == QColor(0, 0, 255) && !bold && !underline) {
+        return Look::Normal;
+    }
+    if (colour == defaultColour && !bold && !underline) {
+        return Look::Default;
+    }
+    return Look::Other;
+}
+
+} // namespace unitcalc::test
