@@ -130,7 +130,7 @@ Look Form1Test::linkLook() const {
     qWarning("link has an unknown look: %s bold %d underline %d",
              qPrintable(link->palette().color(QPalette::WindowText).name()), link->font().bold(),
              link->font().underline());
-    return Look::Default;
+    return look;
 }
 
 // A point in window coordinates over the named widget itself, not over one
