@@ -9,7 +9,6 @@
 #include <QString>
 #include <QTimer>
 #include <QtTest>
-
 #include <cstdlib>
 #include <vector>
 
@@ -28,7 +27,8 @@ struct SeenMessageBox {
 // test's expectations instead of blocking it.
 class ModalWatcher : public QObject {
 public:
-    explicit ModalWatcher(QObject* parent = nullptr) : QObject(parent) {
+    explicit ModalWatcher(QObject* parent = nullptr)
+        : QObject(parent) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, this, &ModalWatcher::poll);
         timer_.start();
