@@ -24,18 +24,8 @@
 
 namespace {
 
-// Records what the desktop is asked to open instead of starting a browser.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    std::vector<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
-
 using unitcalc::test::Look;
+using unitcalc::test::UrlRecorder;
 
 } // namespace
 

@@ -1,10 +1,14 @@
-// The site link's looks, as the window tests of the converter read them.
+// The site link as the converter's window tests see it: its looks, and a
+// recorder for what it asks the desktop to open.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QObject>
 #include <QPalette>
+#include <QUrl>
+#include <vector>
 
 namespace unitcalc::test {
 
@@ -28,5 +32,17 @@ inline Look LookOf(const QLabel* link, const QColor& defaultColour) {
     }
     return Look::Other;
 }
+
+// Records what the desktop is asked to open instead of starting a browser
+// (install it with QDesktopServices::setUrlHandler(scheme, &recorder, "open")).
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    std::vector<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.push_back(url); }
+};
 
 } // namespace unitcalc::test

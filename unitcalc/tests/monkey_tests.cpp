@@ -86,17 +86,8 @@ public:
     }
 };
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    std::vector<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
-};
-
 using unitcalc::test::Look;
+using unitcalc::test::UrlRecorder;
 
 const char* Name(Look look) {
     switch (look) {
