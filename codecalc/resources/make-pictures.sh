@@ -17,28 +17,11 @@ mkdir -p icons
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-supersample=8
-png_options=(-strip -define 'png:exclude-chunks=date,time')
+source ../../scripts/picture-shapes.sh
 # 24-bit bitmaps: no alpha, no palette even when few colours are used.
 bmp24=(-alpha off -strip -type TrueColor)
 bold=Liberation-Sans-Bold
 regular=Liberation-Sans
-
-mvg=
-svg=
-reset_shapes() {
-    mvg=
-    svg=
-}
-# path FILL STROKE WIDTH DATA (FILL or STROKE may be "none")
-path() {
-    mvg+=" push graphic-context fill $1 stroke $2 stroke-width $3 path '$4' pop graphic-context"
-    svg+="  <path fill=\"$1\" stroke=\"$2\" stroke-width=\"$3\" d=\"$4\"/>"$'\n'
-}
-# rect X0 Y0 X1 Y1 FILL
-rect() {
-    path "$5" none 0 "M$1,$2 H$3 V$4 H$1 Z"
-}
 # ellipse CX CY RX RY FILL STROKE WIDTH
 ellipse() {
     local left right

@@ -14,24 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 mkdir -p icons
 
-supersample=8
-png_options=(-strip -define 'png:exclude-chunks=date,time')
-
-mvg=
-svg=
-reset_shapes() {
-    mvg=
-    svg=
-}
-# path FILL STROKE WIDTH DATA (FILL or STROKE may be "none")
-path() {
-    mvg+=" push graphic-context fill $1 stroke $2 stroke-width $3 path '$4' pop graphic-context"
-    svg+="  <path fill=\"$1\" stroke=\"$2\" stroke-width=\"$3\" d=\"$4\"/>"$'\n'
-}
-# rect X0 Y0 X1 Y1 FILL
-rect() {
-    path "$5" none 0 "M$1,$2 H$3 V$4 H$1 Z"
-}
+source ../../scripts/picture-shapes.sh
 
 # render GRID SIZE OUTPUT: draws the current shapes, designed on a GRID x GRID
 # canvas, as a SIZE x SIZE PNG with alpha.
