@@ -10,7 +10,6 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -582,9 +581,7 @@ void Form1Test::linkClick() {
     QFETCH(int, button);
     QFETCH(int, opened);
     UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
-    const auto unset =
-        qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); });
+    form_->SetSiteOpener(recorder.opener());
 
     QTest::mouseClick(form_->windowHandle(), static_cast<Qt::MouseButton>(button), {},
                       pointOver(QStringLiteral("lblURL")));

@@ -2,12 +2,14 @@
 // recorder for what it asks the desktop to open.
 #pragma once
 
+#include "site_opener.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
-#include <QObject>
 #include <QPalette>
 #include <QUrl>
+#include <QWidget>
 #include <vector>
 
 namespace unitcalc::test {
@@ -33,16 +35,16 @@ inline Look LookOf(const QLabel* link, const QColor& defaultColour) {
     return Look::Other;
 }
 
-// Records what the desktop is asked to open instead of starting a browser
-// (install it with QDesktopServices::setUrlHandler(scheme, &recorder, "open")).
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
+// Records what the window asks the desktop to open instead of starting a
+// browser; install it with form.SetSiteOpener(recorder.opener()).
+struct UrlRecorder {
     std::vector<QUrl> urls;
 
-public slots:
-    void open(const QUrl& url) { urls.push_back(url); }
+    [[nodiscard]] unitcalc::SiteOpener opener() {
+        return [this](QWidget& /*owner*/, const QUrl& url) {
+            urls.push_back(url);
+        };
+    }
 };
 
 } // namespace unitcalc::test

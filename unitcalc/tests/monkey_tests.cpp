@@ -19,7 +19,6 @@
 #include "monkey.h"
 #include "site_settings.h"
 
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -362,21 +361,17 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     separator_ = separator;
     testsupport::MonkeyRun run(kDefaultSeed, kDefaultActions);
 
-    // Clicks on the link open the site through these handlers, not a browser.
+    // Clicks on the link are recorded, not handed to a browser.
     UrlRecorder recorder;
     urls_ = &recorder;
-    for (const QString& scheme : {QStringLiteral("https"), QStringLiteral("http")}) {
-        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
-    }
     const auto unset = qScopeGuard([this] {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         form_.reset();
         places_.clear();
         urls_ = nullptr;
     });
 
     form_ = std::make_unique<unitcalc::Form1>(separator_);
+    form_->SetSiteOpener(recorder.opener());
     for (std::size_t row = 0; row < inputs_.size(); ++row) {
         inputs_[row] = form_->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(row));
         outputs_[row] = form_->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(row));

@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -25,6 +24,7 @@
 #include <QUrl>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace unitcalc {
@@ -372,12 +372,14 @@ void Form1::SetUpSiteLink() {
         QStringLiteral("Opens the sponsor's web site in the browser"));
 }
 
-void Form1::OpenSiteLink() const {
-    // Hands the address to the desktop and returns at once; a failure shows
-    // nothing, as there is nothing the user could do about it here. The
-    // desktop service takes no show state, so the browser opens its window
-    // the way it usually does rather than maximized.
-    static_cast<void>(QDesktopServices::openUrl(QUrl(QString::fromUtf8(kSiteAddress))));
+void Form1::SetSiteOpener(SiteOpener opener) {
+    siteOpener_ = std::move(opener);
+}
+
+void Form1::OpenSiteLink() {
+    // A failure shows nothing, as there is nothing the user could do about
+    // it here.
+    siteOpener_(*this, QUrl(QString::fromUtf8(kSiteAddress)));
 }
 
 void Form1::ApplyLinkLook(LinkLook look) {

@@ -8,6 +8,8 @@
 // delivers those as events rather than signals.
 #pragma once
 
+#include "site_opener.h"
+
 #include <QWidget>
 #include <array>
 
@@ -27,6 +29,9 @@ class Form1 : public QWidget {
 
 public:
     explicit Form1(char decimalSeparator = SystemDecimalSeparator(), QWidget* parent = nullptr);
+
+    // Replaces how the site link asks the desktop to open the address.
+    void SetSiteOpener(SiteOpener opener);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,7 +53,7 @@ private:
     void lblURLClick();
 
     void SetUpSiteLink();
-    void OpenSiteLink() const;
+    void OpenSiteLink();
     void ApplyLinkLook(LinkLook look);
     [[nodiscard]] int InputIndexOf(const QObject* object) const;
 
@@ -60,6 +65,7 @@ private:
     std::array<QLineEdit*, kRowCount> Text2_{};
     QLabel* lblURL_;
     bool linkPressed_ = false;
+    SiteOpener siteOpener_ = OpenWithDesktop;
 };
 
 } // namespace unitcalc
