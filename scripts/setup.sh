@@ -2,6 +2,8 @@
 # Installs, from Debian's packages, whatever the build, the tests and the
 # programs need and this machine lacks. Runs apt-get only when something is
 # missing, with sudo when not root.
+#   setup.sh            the Linux build, tests and programs
+#   setup.sh windows    those, and the Windows cross build, wine and NSIS
 set -euo pipefail
 
 packages=(
@@ -19,6 +21,17 @@ packages=(
     # formatting
     clang-format
 )
+if [ "${1:-}" = windows ]; then
+    packages+=(
+        # the cross compilers and their runtime DLLs; Debian's Qt source
+        # package is unpacked with dpkg-source (dpkg-dev, above)
+        g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+        # GoogleTest's sources, built for Windows beside the tests
+        googletest
+        # running the Windows programs and tests, and the installer
+        wine64 nsis
+    )
+fi
 
 missing=()
 for package in "${packages[@]}"; do
