@@ -25,12 +25,12 @@ for scale in "${scales[@]}"; do
 done
 mkdir -p docs
 
-xvfb_pid=
+source scripts/xvfb.sh
 app_pid=
 work=$(mktemp -d)
 cleanup() {
     if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -41,9 +41,8 @@ stop() {
         kill "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
     fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     app_pid=
-    xvfb_pid=
+    xvfb_stop
 }
 
 # shoot NAME SCALE: runs BUILD_DIR/NAME/NAME and writes docs/NAME[@SCALEx].png
@@ -55,48 +54,38 @@ shoot() {
     local output=docs/$name$suffix.png
     [ -x "$program" ] || { echo "$program is not built" >&2; return 1; }
 
-    # -displayfd picks a free display number, so this never collides with
-    # a test run; the screen is large enough for the biggest scale in use.
-    exec 3< <(Xvfb -displayfd 1 -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-    read -r _ xvfb_pid <&3
-    read -r display <&3
-    exec 3<&-
-
+    # The screen is large enough for the biggest scale in use.
+    xvfb_start 2560x1600
     # A fixed locale, so the pictures show the same decimal separator on
     # every machine; the pointer parked in a corner, away from the window,
     # so no control shows its hover look.
-    DISPLAY=":$display" xdotool mousemove 2559 1599
-    DISPLAY=":$display" WAYLAND_DISPLAY='' QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
-        LC_ALL=C.UTF-8 LANG=C.UTF-8 "$program" &
+    xdotool mousemove 2559 1599
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale LC_ALL=C.UTF-8 LANG=C.UTF-8 "$program" &
     app_pid=$!
+    local window
+    window=$(wait_for_window "$app_pid" 10) || { echo "$name: no window" >&2; return 1; }
+    grab "$name" "$window" "$output"
+    stop
+}
 
-    local window='' attempt
-    for attempt in $(seq 100); do
-        window=$(DISPLAY=":$display" xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1) || true
-        [ -n "$window" ] && break
-        kill -0 "$app_pid" 2>/dev/null || { echo "$name ended before its window mapped" >&2; return 1; }
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "$name: no window mapped within 10 s" >&2; return 1; }
-
-    # Grab until two pictures in a row agree, so the first paint is complete
-    # (well within the first banner interval of 4 s).
-    local previous='' current
+# grab NAME WINDOW OUTPUT: grabs the window until two pictures in a row
+# agree, so the first paint is complete (well within the first banner
+# interval of 4 s), and writes it to OUTPUT.
+grab() {
+    local name=$1 window=$2 output=$3 previous='' current attempt
     for attempt in $(seq 30); do
         sleep 0.2
         current=$work/$name-$attempt.png
-        DISPLAY=":$display" import -window "$window" -strip -define png:exclude-chunks=date,time "png:$current"
+        import -window "$window" -strip -define png:exclude-chunks=date,time "png:$current"
         if [ -n "$previous" ] && cmp -s "$previous" "$current"; then
             cp "$current" "$output"
             echo "$output: $(identify -format '%wx%h' "$output")"
-            stop
             return 0
         fi
         previous=$current
     done
     echo "$name: the window kept changing; keeping the last picture" >&2
     cp "$current" "$output"
-    stop
 }
 
 for scale in "${scales[@]}"; do

@@ -7,33 +7,19 @@
 set -euo pipefail
 program=$1
 expected=$2
+source "$(dirname "$0")/xvfb.sh"
 
-xvfb_pid=
 app_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_stop
 }
 trap cleanup EXIT
 
-# -displayfd picks a free display number, so parallel tests never collide.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-read -r display <&3
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-
+xvfb_start
 QT_QPA_PLATFORM=xcb "$program" &
 app_pid=$!
-
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    kill -0 "$app_pid" 2>/dev/null || { echo "program ended before its window mapped"; exit 1; }
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "no window mapped within 10 s"; exit 1; }
+window=$(wait_for_window "$app_pid" 10)
 
 caption=$(xdotool getwindowname "$window")
 if [ "$caption" != "$expected" ]; then
@@ -46,8 +32,8 @@ echo "window $window mapped with caption [$caption]"
 python3 "$(dirname "$0")/close-window.py" "$window"
 for _ in $(seq 50); do
     if ! kill -0 "$app_pid" 2>/dev/null; then
-        wait "$app_pid"
-        status=$?
+        status=0
+        wait "$app_pid" || status=$?
         app_pid=
         echo "program closed with status $status"
         exit "$status"
