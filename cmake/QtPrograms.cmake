@@ -10,3 +10,32 @@ function(captools_compile_resources target)
         set_property(TARGET ${target} APPEND PROPERTY AUTORCC_OPTIONS --no-zstd)
     endif()
 endfunction()
+
+# captools_add_window_test(NAME SOURCE... LINK WINDOW_LIBRARY): a Qt Test
+# program that drives the real window, registered with CTest.
+function(captools_add_window_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "LINK" "")
+    add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${arg_LINK} captools::guitest captools::warnings)
+    target_compile_definitions(${name} PRIVATE QT_NO_CONTEXTLESS_CONNECT)
+    add_test(NAME ${name} COMMAND ${name})
+    if(CMAKE_CROSSCOMPILING)
+        # Under wine the windows are real ones on one shared screen, whose
+        # focus and activation would pass between tests run side by side.
+        set_tests_properties(${name} PROPERTIES RUN_SERIAL ON)
+    endif()
+endfunction()
+
+# captools_add_smoke_test(PROGRAM CAPTION): starts the built program in a real
+# window and checks its caption, which the package tests also read from the
+# program's CAPTOOLS_CAPTION property.
+function(captools_add_smoke_test program caption)
+    set_property(TARGET ${program} PROPERTY CAPTOOLS_CAPTION "${caption}")
+    # The smoke script drives an X server's windows of Linux programs; on
+    # Windows the package tests start each shipped program instead.
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        add_test(NAME ${program}_smoke
+            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-window.sh $<TARGET_FILE:${program}>
+                    "${caption}")
+    endif()
+endfunction()

@@ -9,6 +9,7 @@
 # place when complete, so an interrupted build leaves nothing that looks done.
 #   windows-qt.sh       prints the cache folder; holds prefix/ (the Qt),
 #                       source/ (Debian's .dsc, .orig and .debian files),
+#                       licenses/ (Qt's and its bundled parts' notices),
 #                       mingw-w64-x86_64.cmake and configure-line.txt
 # CAPTOOLS_CACHE moves the cache (default ~/.cache/captools).
 set -euo pipefail
@@ -31,14 +32,14 @@ configure_options=(
     -qt-zlib -qt-libpng -qt-harfbuzz -qt-pcre -qt-doubleconversion
     -no-freetype -no-libjpeg -no-gif -no-icu -no-opengl -no-dbus -no-zstd
     -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-xml
-    -no-feature-concurrent -no-feature-vulkan
+    -no-feature-concurrent -no-feature-vulkan -no-feature-direct2d
     -no-feature-directwrite3 -no-feature-tabletevent
 )
 
 key=$( { echo "$source_package $source_version"; echo "$gxx_version"
          printf '%s\n' "${configure_options[@]}"; cat "$toolchain"; } | sha256sum | cut -c1-12)
 target=$cache/qt-$source_version-mingw-$key
-if [ -f "$target/prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+if [ -d "$target" ]; then
     echo "$target"
     exit 0
 fi
@@ -64,6 +65,19 @@ apt-get "${apt_options[@]}" update -q >>"$log" 2>&1
 (cd "$work/source" && apt-get "${apt_options[@]}" source --download-only -q \
     "$source_package=$source_version") >>"$log" 2>&1
 dpkg-source -x "$work/source/${source_package}_${source_version#*:}.dsc" "$work/qtbase" >>"$log" 2>&1
+rm -f "$work"/*.orig.tar.* # dpkg-source leaves a copy beside the tree
+
+# Qt's licences, and the notices of the third-party code compiled into
+# QtCore, QtGui and QtWidgets for Windows with the options above.
+mkdir -p "$work/licenses/qt"
+cp "$work/qtbase/LICENSES/"{LGPL-3.0-only,GPL-3.0-only,GPL-2.0-only,Qt-GPL-exception-1.0}.txt "$work/licenses/qt/"
+for part in zlib libpng harfbuzz-ng pcre2 double-conversion pixman md4c tinycbor easing \
+    icc md4 md5 sha1 sha3 rfc6234 blake2; do
+    mkdir -p "$work/licenses/qt/3rdparty/$part"
+    find "$work/qtbase/src/3rdparty/$part" -maxdepth 1 -type f \
+        \( -name qt_attribution.json -o -iname '*LICEN[CS]E*' -o -iname 'COPYING*' \) \
+        -exec cp {} "$work/licenses/qt/3rdparty/$part/" \;
+done
 
 # Qt's CMake files find their own place, so a Qt built and installed under
 # $work still works once the folder is moved into place.
@@ -86,6 +100,7 @@ cmake --install "$work/build" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; 
 
 rm -rf "$work/build" "$work/qtbase" "$work/apt"
 mv "$log" "$work/prefix/build.log" 2>/dev/null || true
+chmod 755 "$work"
 rm -rf "$target"
 mv "$work" "$target"
 trap - EXIT

@@ -113,6 +113,8 @@ done
     printf '%s' "$svg"
     printf ' </g>\n</svg>\n'
 } >icons/codecalc.svg
+# The Windows program icon: the same pictures in one multi-size file.
+convert icons/codecalc-{16,24,32,48,64,128,256}.png icons/codecalc.ico
 
 # --- publisher's logo, 193 x 65 ---------------------------------------------
 # The window leaves out every pixel of the bottom-left pixel's colour, so the

@@ -88,6 +88,8 @@ done
     printf '%s' "$svg"
     printf ' </g>\n</svg>\n'
 } >icons/unitcalc.svg
+# The Windows program icon: the same pictures in one multi-size file.
+convert icons/unitcalc-{16,24,32,48,64,128,256}.png icons/unitcalc.ico
 
 # --- pointing-hand cursor: 32 x 32, hot spot (12, 1) at the fingertip -------
 # Drawn pixel by pixel: a cursor must be sharp at its one size.

@@ -1,0 +1,37 @@
+# Sourced by the scripts that run the Windows programs under wine: where
+# Debian's wine is, its quiet settings, a pinned locale and a prefix fit for
+# running windows on a virtual X server.
+
+# Debian keeps the 64-bit loader and server outside PATH.
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver64
+# No Mono or Gecko installers (they cannot download here, and would wait), and
+# none of wine's own diagnostics in the logs.
+export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+# Wine takes the Windows locale, and so the decimal separator, from these.
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+unset LANGUAGE
+
+# wine_prefix DIR: exports WINEPREFIX=DIR, first making DIR a new 64-bit
+# prefix unless it is one already (safe when several runs start at once).
+wine_prefix() {
+    export WINEPREFIX=$1
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+        flock 9
+        [ -f "$WINEPREFIX/captools-ready" ] && exit 0
+        rm -rf "$WINEPREFIX"
+        "$wine" wineboot -i >/dev/null 2>&1
+        # Wine hands no QT_ variable of the Linux environment to Windows
+        # programs, so Qt's settings go into the prefix's user environment:
+        # log to standard error like on Linux (not to the debugger), and the
+        # window tests' platform.
+        "$wine" reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
+        "$wine" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d windows /f >/dev/null 2>&1
+        # No window manager runs on the virtual screen; unmanaged windows map
+        # and unmap at once instead of waiting for one.
+        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        "$wineserver" -w
+        touch "$WINEPREFIX/captools-ready"
+    ) 9>"$WINEPREFIX.lock"
+}
