@@ -83,6 +83,17 @@ bool IsInfinite(Value v) {
     return std::isinf(v);
 }
 
+// Appended piece by piece: at -O3, GCC 12 warns of an overlap (-Wrestrict)
+// that cannot happen in its own inlined code for "'" + std::string(text).
+ConversionError NotValid(std::string_view text, std::string_view kind) {
+    std::string message(1, '\'');
+    message += text;
+    message += "' is not a valid ";
+    message += kind;
+    message += " value";
+    return ConversionError(message);
+}
+
 } // namespace
 
 const std::array<std::string_view, 5> kUnitLabels = {
@@ -91,11 +102,11 @@ const std::array<std::string_view, 5> kUnitLabels = {
 };
 
 ConversionError ConversionError::FloatingPoint(std::string_view text) {
-    return ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    return NotValid(text, "floating point");
 }
 
 ConversionError ConversionError::Integer(std::string_view text) {
-    return ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    return NotValid(text, "integer");
 }
 
 Exponent UnitExponent(std::string_view label) {
