@@ -15,6 +15,7 @@
 #include <QBitmap>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,8 @@ private slots:
 
     void startsInMillifaradsWithZeroAndEmptyCode();
     void captionPlaceAndFrame();
+    void fontsResolveToANamedFace_data();
+    void fontsResolveToANamedFace();
     void layout_data();
     void layout();
     void controlsDoNotOverlap();
@@ -224,6 +227,36 @@ void Form1Test::captionPlaceAndFrame() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(form_->minimumSize() != form_->maximumSize());
     QCOMPARE(form_->font().pixelSize(), 11);
+}
+
+void Form1Test::fontsResolveToANamedFace_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("designedFace");
+    QTest::newRow("window") << "Form1"
+                            << "MS Sans Serif";
+    QTest::newRow("value field") << "Edit4"
+                                 << "MS Sans Serif";
+    QTest::newRow("caption") << "Label4"
+                             << "Times New Roman";
+    QTest::newRow("credit line") << "Label7"
+                                 << "Arial";
+}
+
+// Where the designed face is missing, a metric-compatible stand-in takes its
+// place, not whatever the system's default sans serif is (DejaVu Sans on
+// Debian, which is wider).
+void Form1Test::fontsResolveToANamedFace() {
+    QFETCH(QString, name);
+    QFETCH(QString, designedFace);
+    const QWidget* widget = name == "Form1"
+                                ? form_.get()
+                                : static_cast<const QWidget*>(form_->findChild<QWidget*>(name));
+    QVERIFY(widget);
+    const QStringList named = widget->font().families();
+    QVERIFY(!named.isEmpty());
+    QCOMPARE(named.front(), designedFace);
+    const QString resolved = QFontInfo(widget->font()).family();
+    QVERIFY2(named.contains(resolved), qPrintable(resolved + " is not one of " + named.join(", ")));
 }
 
 void Form1Test::layout_data() {

@@ -41,17 +41,31 @@ constexpr int kTogetherMs = 5;
     return QString::fromUtf8(kApplicationTitle);
 }
 
-// Font names as designed; where a face is missing, the next one is a close
-// metric match, so the texts still fit their controls.
-const QStringList kSansSerif = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans",
-                                "Arial"};
-const QStringList kArial = {"Arial", "Liberation Sans"};
-const QStringList kTimes = {"Times New Roman", "Liberation Serif"};
+// The faces the window was designed in.
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+const QString kArial = QStringLiteral("Arial");
+const QString kTimes = QStringLiteral("Times New Roman");
 
-[[nodiscard]] QFont PixelFont(const QStringList& families, int pixelSize, bool bold) {
+// A designed face, then the faces that stand in where it is missing: close
+// metric matches, so the texts still fit their controls.
+[[nodiscard]] QStringList WithStandIns(const QString& face) {
+    if (face == kSansSerif) {
+        return {face, QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                kArial};
+    }
+    if (face == kArial) {
+        return {face, QStringLiteral("Liberation Sans")};
+    }
+    if (face == kTimes) {
+        return {face, QStringLiteral("Liberation Serif")};
+    }
+    return {face};
+}
+
+[[nodiscard]] QFont PixelFont(const QString& face, int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies(families);
-    font.setStyleHint(families == kTimes ? QFont::Serif : QFont::SansSerif);
+    font.setFamilies(WithStandIns(face));
+    font.setStyleHint(face == kTimes ? QFont::Serif : QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
