@@ -49,8 +49,10 @@ private slots:
 
     void startsInMillifaradsWithZeroAndEmptyCode();
     void captionPlaceAndFrame();
+    void cannotShrinkBelowItsDesignedSize();
     void fontsResolveToANamedFace_data();
     void fontsResolveToANamedFace();
+    void unitListPopupIsAsWideAsTheList();
     void layout_data();
     void layout();
     void controlsDoNotOverlap();
@@ -229,6 +231,16 @@ void Form1Test::captionPlaceAndFrame() {
     QCOMPARE(form_->font().pixelSize(), 11);
 }
 
+// The border is sizeable, but not below the designed client area, which
+// would hide controls and banners.
+void Form1Test::cannotShrinkBelowItsDesignedSize() {
+    QCOMPARE(form_->minimumSize(), QSize(642, 303));
+    form_->resize(300, 120);
+    QCOMPARE(form_->size(), QSize(642, 303));
+    form_->resize(700, 400);
+    QCOMPARE(form_->size(), QSize(700, 400));
+}
+
 void Form1Test::fontsResolveToANamedFace_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("designedFace");
@@ -257,6 +269,21 @@ void Form1Test::fontsResolveToANamedFace() {
     QCOMPARE(named.front(), designedFace);
     const QString resolved = QFontInfo(widget->font()).family();
     QVERIFY2(named.contains(resolved), qPrintable(resolved + " is not one of " + named.join(", ")));
+}
+
+// The popup shows the labels as the closed list does: the exponent tails
+// behind their blanks stay out of sight.
+void Form1Test::unitListPopupIsAsWideAsTheList() {
+    const int widest = combo_->fontMetrics().horizontalAdvance(combo_->itemText(F));
+    QVERIFY(widest > combo_->width());
+    combo_->showPopup();
+    QAbstractItemView* view = combo_->view();
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->window()->width(), combo_->width());
+    QVERIFY(view->width() <= combo_->width());
+    QCOMPARE(view->textElideMode(), Qt::ElideNone);
+    combo_->hidePopup();
+    QTRY_VERIFY(!view->isVisible());
 }
 
 void Form1Test::layout_data() {

@@ -2,6 +2,7 @@
 
 #include "publisher_settings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBitmap>
 #include <QColor>
@@ -194,6 +195,9 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
                    QString::fromUtf8(publisher::kSponsorWebAddress) + QLatin1Char(')'));
     setFont(PixelFont(kSansSerif, 11, false));
     resize(642, 303);
+    // The border is sizeable, but below its designed size the window would
+    // hide controls and banners.
+    setMinimumSize(642, 303);
     move(94, 122);
 
     BuildControls();
@@ -225,6 +229,10 @@ void Form1::BuildControls() {
         ComboBox4->addItem(FromUtf8(label));
         ComboBox4->setItemData(ComboBox4->count() - 1, QSize(0, 16), Qt::SizeHintRole);
     }
+    // The popup is as wide as the closed list, so the exponent tails behind
+    // the labels' blanks stay out of sight there too, without an ellipsis.
+    ComboBox4->view()->setTextElideMode(Qt::ElideNone);
+    ComboBox4->view()->window()->setFixedWidth(ComboBox4->width());
     ComboBox4->setAccessibleName(QStringLiteral("Unidad"));
     ComboBox4->setAccessibleDescription(
         QStringLiteral("Unidad de la capacidad: faradios, milifaradios, microfaradios, "
