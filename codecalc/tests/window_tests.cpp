@@ -62,6 +62,11 @@ private slots:
     void undecodableCode();
     void codeFieldTakesAsciiDigitsOnly_data();
     void codeFieldTakesAsciiDigitsOnly();
+    void clickInCodeField_data();
+    void clickInCodeField();
+    void clickInTheMiddleOfAnEmptyCodeFieldThenType();
+    void returnInCodeFieldPressesCalcular_data();
+    void returnInCodeFieldPressesCalcular();
     void leavingValueField_data();
     void leavingValueField();
     void unitChange_data();
@@ -423,7 +428,7 @@ void Form1Test::undecodableCode() {
     SetValue("2.5");
     TypeCode(code);
     QTest::mouseClick(button_, Qt::LeftButton);
-    ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::Warning);
+    ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::NoIcon);
     QCOMPARE(edit4_->text(), QStringLiteral("2.5"));
 }
 
@@ -455,6 +460,105 @@ void Form1Test::codeFieldTakesAsciiDigitsOnly() {
         edit1_->paste();
     }
     QCOMPARE(edit1_->displayText(), shown);
+}
+
+// Where a click lands in the code field: on the left or right half of a
+// position (the caret goes to the nearer boundary), or past the last one.
+enum class Click { LeftHalf, RightHalf, PastTheEnd };
+
+void Form1Test::clickInCodeField_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("half"); // Click
+    QTest::addColumn<int>("caret");
+
+    const auto row = [](const char* name, const char* code, int position, Click click, int caret) {
+        QTest::newRow(name) << QString::fromLatin1(code) << position << static_cast<int>(click)
+                            << caret;
+    };
+    row("empty, on the middle position", "", 1, Click::RightHalf, 0);
+    row("empty, past the end", "", 0, Click::PastTheEnd, 0);
+    row("1 typed, on the third position", "1", 2, Click::LeftHalf, 1);
+    row("1 typed, past the end", "1", 0, Click::PastTheEnd, 1);
+    row("1 typed, on the 1 (left half)", "1", 0, Click::LeftHalf, 0);
+    row("1 typed, on the 1 (right half)", "1", 0, Click::RightHalf, 1);
+    row("1 _ 5, on the gap (right half)", "1_5", 1, Click::RightHalf, 1);
+    row("1 _ 5, on the 5 (left half)", "1_5", 2, Click::LeftHalf, 2);
+    row("1 _ 5, on the 5 (right half)", "1_5", 2, Click::RightHalf, 3);
+    row("1 _ 5, past the end", "1_5", 0, Click::PastTheEnd, 1);
+    row("104, on the 0", "104", 1, Click::LeftHalf, 1);
+    row("104, past the end", "104", 0, Click::PastTheEnd, 3);
+}
+
+// A click past the first unfilled position puts the caret on it; a click on
+// a filled position leaves the caret where the click put it.
+void Form1Test::clickInCodeField() {
+    QFETCH(QString, code);
+    QFETCH(int, position);
+    QFETCH(int, half);
+    QFETCH(int, caret);
+
+    TypeCode(code);
+    // The caret's x at each boundary; positions lie between them.
+    int boundary[4];
+    for (int i = 0; i < 4; ++i) {
+        edit1_->setCursorPosition(i);
+        boundary[i] = edit1_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    }
+    int x = edit1_->width() - 4;
+    if (static_cast<Click>(half) != Click::PastTheEnd) {
+        const int width = boundary[position + 1] - boundary[position];
+        x = boundary[position] +
+            (static_cast<Click>(half) == Click::LeftHalf ? width / 4 : width * 3 / 4);
+    }
+    QVERIFY(boundary[3] + 2 < edit1_->width() - 4);
+    edit1_->setCursorPosition(0);
+    QTest::mouseClick(edit1_, Qt::LeftButton, {}, QPoint(x, edit1_->height() / 2));
+    QCOMPARE(edit1_->cursorPosition(), caret);
+    QCOMPARE(edit1_->displayText(), QString(code).leftJustified(3, QLatin1Char('_')));
+}
+
+void Form1Test::clickInTheMiddleOfAnEmptyCodeFieldThenType() {
+    PickUnit(uF, Pick::Keys);
+    QTest::mouseClick(edit1_, Qt::LeftButton, {}, edit1_->rect().center());
+    QTRY_COMPARE(QApplication::focusWidget(), edit1_);
+    QTest::keyClicks(edit1_, "104");
+    QCOMPARE(edit1_->displayText(), QStringLiteral("104"));
+    QTest::mouseClick(button_, Qt::LeftButton);
+    QCOMPARE(edit4_->text(), QStringLiteral("0.100000000000"));
+}
+
+void Form1Test::returnInCodeFieldPressesCalcular_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("codeError");
+    QTest::newRow("Return, 104") << int{Qt::Key_Return} << "104"
+                                 << "0.100000000000" << false;
+    QTest::newRow("keypad Enter, 473") << int{Qt::Key_Enter} << "473"
+                                       << "0.047000000000" << false;
+    QTest::newRow("Return, undecodable") << int{Qt::Key_Return} << "12"
+                                         << "2.5" << true;
+}
+
+void Form1Test::returnInCodeFieldPressesCalcular() {
+    QFETCH(int, key);
+    QFETCH(QString, code);
+    QFETCH(QString, value);
+    QFETCH(bool, codeError);
+
+    PickUnit(uF, Pick::Keys);
+    SetValue("2.5");
+    TypeCode(code);
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(edit1_, static_cast<Qt::Key>(key), modifiers);
+    if (codeError) {
+        ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::NoIcon);
+    } else {
+        QVERIFY(watcher_->seen().empty());
+    }
+    QCOMPARE(edit4_->text(), value);
 }
 
 void Form1Test::leavingValueField_data() {

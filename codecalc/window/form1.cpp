@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -145,6 +147,12 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     } catch (const OverflowError&) {
         return false;
     }
+}
+
+// A position of the code field that holds a digit; '_' shows one not filled
+// in, and a typed blank reads as not filled in too.
+[[nodiscard]] bool IsFilledCodePosition(QChar shown) {
+    return shown >= u'0' && shown <= u'9';
 }
 
 // Focus moved on purpose (keyboard, mouse or program), as opposed to the
@@ -308,6 +316,7 @@ void Form1::BuildBanners() {
 
 void Form1::ConnectHandlers() {
     Edit4->installEventFilter(this);
+    Edit1->installEventFilter(this);
     connect(ComboBox4, &QComboBox::activated, this, [this] {
         if (!Run([this] { ComboBox4Change(); })) {
             // The value and CurrentExponent are still in the old unit; so is the list.
@@ -367,6 +376,26 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1) {
+        if (event->type() == QEvent::KeyPress) {
+            // Return (or Enter) in the code field presses "Calcular".
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain =
+                (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+                Qt::NoModifier;
+            if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                Button1->click();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            // The press has placed the caret (the release does not move it).
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                PlaceCodeCaret(mouse->position());
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == Edit4 && event->type() == QEvent::FocusOut) {
         // By now the application's focus widget is the one receiving focus.
         const QWidget* next = QApplication::focusWidget();
@@ -391,6 +420,31 @@ void Form1::SelectUnit(Exponent exponent) {
 // three, with '_' where nothing was typed.
 QString Form1::CodeFieldText() const {
     return Edit1->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+// A click past the first unfilled position of the code field puts the caret
+// there, so the digits typed next fill the field from its first gap instead
+// of going nowhere; a click on a filled position keeps the caret where the
+// click put it.
+void Form1::PlaceCodeCaret(const QPointF& click) {
+    if (Edit1->hasSelectedText()) {
+        return; // a drag or a double click selected
+    }
+    const QString shown = Edit1->displayText();
+    const qsizetype firstUnfilled =
+        std::find_if_not(shown.begin(), shown.end(), IsFilledCodePosition) - shown.begin();
+    if (firstUnfilled == shown.size()) {
+        return;
+    }
+    // The caret stands at the boundary nearest the click: the position
+    // clicked is the one after it, or before it for a click left of it.
+    const int caret = Edit1->cursorPosition();
+    const QRect caretRect = Edit1->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const qsizetype clicked = click.x() < caretRect.center().x() ? caret - 1 : caret;
+    if (clicked < 0 || (clicked < shown.size() && IsFilledCodePosition(shown[clicked]))) {
+        return;
+    }
+    Edit1->setCursorPosition(static_cast<int>(firstUnfilled));
 }
 
 void Form1::FormShow() {
@@ -420,7 +474,8 @@ void Form1::Button1Click() {
     try {
         picofarads = DecodeCapacitorCode(CodeFieldText().toStdString());
     } catch (const ConversionError&) {
-        QMessageBox box(QMessageBox::Warning, Title(), FromUtf8(kCodeErrorMessage), QMessageBox::Ok,
+        // The message names no icon; the stop icon is the default report's.
+        QMessageBox box(QMessageBox::NoIcon, Title(), FromUtf8(kCodeErrorMessage), QMessageBox::Ok,
                         this);
         box.exec();
         return;

@@ -65,6 +65,7 @@ private:
     template <typename Handler> bool Run(Handler handler);
     void SelectUnit(Exponent exponent);
     [[nodiscard]] QString CodeFieldText() const;
+    void PlaceCodeCaret(const QPointF& click);
 
     const char decimalSeparator_;
     Exponent CurrentExponent = 0; // the unit of the list's first entry, until FormShow
