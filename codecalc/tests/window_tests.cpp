@@ -71,6 +71,10 @@ private slots:
     void leavingValueField();
     void unitChange_data();
     void unitChange();
+    void userChangeAfterAWriteIsReadAsTyped_data();
+    void userChangeAfterAWriteIsReadAsTyped();
+    void programWritesShowTheValueFromItsStart_data();
+    void programWritesShowTheValueFromItsStart();
     void failedUnitChangeIsReportedAndListPutBack_data();
     void failedUnitChangeIsReportedAndListPutBack();
     void defaultReportText_data();
@@ -94,6 +98,7 @@ private:
     void Activate();
     void SetValue(const QString& text);
     void TypeCode(const QString& code);
+    void Calculate(int unit, const QString& code);
     void PickUnit(int unit, Pick how);
     void ExpectOneBox(const QString& text, QMessageBox::Icon icon);
     [[nodiscard]] int Shown(const char* first, const char* second) const;
@@ -163,6 +168,15 @@ void Form1Test::TypeCode(const QString& code) {
             QTest::keyClick(edit1_, character.toLatin1());
         }
     }
+}
+
+// Picks the unit and clicks "Calcular" on the code.
+void Form1Test::Calculate(int unit, const QString& code) {
+    if (combo_->currentIndex() != unit) {
+        PickUnit(unit, Pick::Popup);
+    }
+    TypeCode(code);
+    QTest::mouseClick(button_, Qt::LeftButton);
 }
 
 // Keys: tab into the closed list and step with the arrow keys (every step is
@@ -631,46 +645,146 @@ void Form1Test::leavingValueField() {
     QVERIFY(watcher_->seen().empty());
 }
 
+// The value comes typed, or from a code that "Calcular" writes: a text of
+// the program, whose exact value a unit change keeps rather than the 12
+// decimals shown.
 void Form1Test::unitChange_data() {
     QTest::addColumn<Pick>("how");
     QTest::addColumn<int>("startUnit");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
     QTest::addColumn<QList<int>>("units");
     QTest::addColumn<QStringList>("values");
 
     const std::pair<Pick, const char*> picks[] = {{Pick::Keys, "keys"}, {Pick::Popup, "popup"}};
     for (const auto& [how, name] : picks) {
         QTest::addRow("1 mF to uF to pF, %s", name)
-            << how << int{mF} << "1" << QList<int>{uF, pF}
+            << how << int{mF} << "1" << QString() << QList<int>{uF, pF}
             << QStringList{"1000.000000000000", "1000000000.000000000000"};
         QTest::addRow("1 F to pF and back, %s", name)
-            << how << int{F} << "1" << QList<int>{pF, F}
+            << how << int{F} << "1" << QString() << QList<int>{pF, F}
             << QStringList{"1000000000000.000000000000", "1.000000000000"};
         QTest::addRow("47 nF to uF to mF, %s", name)
-            << how << int{nF} << "47" << QList<int>{uF, mF}
+            << how << int{nF} << "47" << QString() << QList<int>{uF, mF}
             << QStringList{"0.047000000000", "0.000047000000"};
+        QTest::addRow("code 104 in uF to nF, %s", name)
+            << how << int{uF} << QString() << "104" << QList<int>{nF}
+            << QStringList{"100.000000000000"};
+        QTest::addRow("code 479 in pF to F, back to pF, to nF, %s", name)
+            << how << int{pF} << QString() << "479" << QList<int>{F, pF, nF}
+            << QStringList{"0.000000000005", "4.700000000000", "0.004700000000"};
+        QTest::addRow("code 478 in pF to F to mF and back to pF, %s", name)
+            << how << int{pF} << QString() << "478" << QList<int>{F, mF, pF}
+            << QStringList{"0.000000000000", "0.000000000470", "0.470000000000"};
     }
     QTest::newRow("the unit already selected, popup")
-        << Pick::Popup << int{mF} << " 2.5 " << QList<int>{mF} << QStringList{"2.500000000000"};
+        << Pick::Popup << int{mF} << " 2.5 " << QString() << QList<int>{mF}
+        << QStringList{"2.500000000000"};
 }
 
 void Form1Test::unitChange() {
     QFETCH(Pick, how);
     QFETCH(int, startUnit);
     QFETCH(QString, typed);
+    QFETCH(QString, code);
     QFETCH(QList<int>, units);
     QFETCH(QStringList, values);
 
-    if (startUnit != mF) {
-        PickUnit(startUnit, Pick::Popup);
+    if (code.isEmpty()) {
+        if (startUnit != mF) {
+            PickUnit(startUnit, Pick::Popup);
+        }
+        SetValue(typed);
+    } else {
+        Calculate(startUnit, code);
     }
-    SetValue(typed);
     for (qsizetype step = 0; step < units.size(); ++step) {
         PickUnit(units[step], how);
         QCOMPARE(combo_->currentIndex(), units[step]);
         QCOMPARE(edit4_->text(), values[step]);
     }
     QVERIFY(watcher_->seen().empty());
+}
+
+void Form1Test::userChangeAfterAWriteIsReadAsTyped_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("typed over with the same text") << "retype";
+    QTest::newRow("a digit typed and erased") << "type and erase";
+    QTest::newRow("pasted over with the same text") << "paste";
+    QTest::newRow("cut and undone") << "cut and undo";
+    QTest::newRow("deleted and undone") << "delete and undo";
+}
+
+// 4.7 pF shown in F reads "0.000000000005". Once the user has changed the
+// field, even back to that very text, the text is what counts: 5 pF.
+void Form1Test::userChangeAfterAWriteIsReadAsTyped() {
+    QFETCH(QString, change);
+    const QString shown = QStringLiteral("0.000000000005");
+    Calculate(pF, "479");
+    PickUnit(F, Pick::Popup);
+    QCOMPARE(edit4_->text(), shown);
+
+    QTest::mouseClick(edit4_, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit4_);
+    if (change == "retype") {
+        SetValue(shown);
+    } else if (change == "type and erase") {
+        QTest::keyClick(edit4_, Qt::Key_End);
+        QTest::keyClick(edit4_, Qt::Key_1);
+        QTest::keyClick(edit4_, Qt::Key_Backspace);
+    } else if (change == "paste") {
+        QGuiApplication::clipboard()->setText(shown);
+        QTest::keyClick(edit4_, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit4_, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(edit4_, Qt::Key_A, Qt::ControlModifier);
+        if (change == "cut and undo") {
+            QTest::keyClick(edit4_, Qt::Key_X, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(edit4_, Qt::Key_Delete);
+        }
+        QCOMPARE(edit4_->text(), QString());
+        QTest::keyClick(edit4_, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(edit4_->text(), shown);
+
+    PickUnit(pF, Pick::Popup);
+    QCOMPARE(edit4_->text(), QStringLiteral("5.000000000000"));
+    QVERIFY(watcher_->seen().empty());
+}
+
+void Form1Test::programWritesShowTheValueFromItsStart_data() {
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Calcular") << "calculate"
+                              << "10000000.000000000000";
+    QTest::newRow("a unit picked in the list's popup") << "popup"
+                                                       << "1000000000.000000000000";
+    QTest::newRow("a unit picked with the keys") << "keys"
+                                                 << "1000000000.000000000000";
+    QTest::newRow("the repair on leaving the field") << "repair"
+                                                     << "0";
+}
+
+// A text set from code shows from its start (the caret at 0), as a Windows
+// edit control shows it; a long value's magnitude stays in sight.
+void Form1Test::programWritesShowTheValueFromItsStart() {
+    QFETCH(QString, write);
+    QFETCH(QString, value);
+    if (write == "calculate") {
+        Calculate(pF, "106");
+    } else if (write == "repair") {
+        SetValue("abc");
+        QTest::keyClick(edit4_, Qt::Key_Tab);
+    } else {
+        SetValue("1");
+        PickUnit(pF, write == "popup" ? Pick::Popup : Pick::Keys);
+    }
+    QCOMPARE(edit4_->text(), value);
+    QCOMPARE(edit4_->cursorPosition(), 0);
+    if (value.size() > 1) {
+        QVERIFY(edit4_->fontMetrics().horizontalAdvance(value) > edit4_->width());
+    }
 }
 
 void Form1Test::failedUnitChangeIsReportedAndListPutBack_data() {

@@ -317,6 +317,9 @@ void Form1::BuildBanners() {
 void Form1::ConnectHandlers() {
     Edit4->installEventFilter(this);
     Edit1->installEventFilter(this);
+    // Any change by the user (typing, paste, cut, undo, delete) makes the
+    // field's text the only thing to go by; a text set from code is no edit.
+    connect(Edit4, &QLineEdit::textEdited, this, [this] { writtenValue_.reset(); });
     connect(ComboBox4, &QComboBox::activated, this, [this] {
         if (!Run([this] { ComboBox4Change(); })) {
             // The value and CurrentExponent are still in the old unit; so is the list.
@@ -422,6 +425,17 @@ QString Form1::CodeFieldText() const {
     return Edit1->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
+void Form1::WriteValueField(const QString& text, std::optional<Value> value) {
+    Edit4->setText(text);
+    // A text set from code leaves the caret at its end, which would show the
+    // tail of a long value and hide its magnitude.
+    Edit4->setCursorPosition(0);
+    writtenValue_.reset();
+    if (value) {
+        writtenValue_ = WrittenValue{text, *value};
+    }
+}
+
 // A click past the first unfilled position of the code field puts the caret
 // there, so the digits typed next fill the field from its first gap instead
 // of going nowhere; a click on a filled position keeps the caret where the
@@ -454,18 +468,23 @@ void Form1::FormShow() {
 
 void Form1::ComboBox4Change() {
     const Exponent newExponent = UnitExponent(ComboBox4->currentText().toStdString());
-    const Value value = ParseValue(Edit4->text().toStdString(), decimalSeparator_);
-    Edit4->setText(
-        FromUtf8(FormatValue(Rescale(value, CurrentExponent, newExponent), decimalSeparator_)));
+    // The text the program wrote is rounded to 12 decimals: reading it back
+    // would turn 4.7 pF, shown in F, into 5 pF. While the field still holds
+    // that write untouched, the exact value behind it is rescaled instead.
+    const Value value = writtenValue_ && writtenValue_->text == Edit4->text()
+                            ? writtenValue_->value
+                            : ParseValue(Edit4->text().toStdString(), decimalSeparator_);
+    const Value rescaled = Rescale(value, CurrentExponent, newExponent);
+    WriteValueField(FromUtf8(FormatValue(rescaled, decimalSeparator_)), rescaled);
     CurrentExponent = newExponent;
 }
 
 void Form1::Edit4Exit() {
     if (IsEmptyWhenTrimmed(Edit4->text())) {
-        Edit4->setText(QStringLiteral("0"));
+        WriteValueField(QStringLiteral("0"), std::nullopt);
     }
     if (!IsValue(Edit4->text(), decimalSeparator_)) {
-        Edit4->setText(QStringLiteral("0"));
+        WriteValueField(QStringLiteral("0"), std::nullopt);
     }
 }
 
@@ -480,8 +499,8 @@ void Form1::Button1Click() {
         box.exec();
         return;
     }
-    Edit4->setText(FromUtf8(
-        FormatValue(Rescale(picofarads, kPicofaradExponent, CurrentExponent), decimalSeparator_)));
+    const Value value = Rescale(picofarads, kPicofaradExponent, CurrentExponent);
+    WriteValueField(FromUtf8(FormatValue(value, decimalSeparator_)), value);
 }
 
 void Form1::Timer1Timer() {
