@@ -85,6 +85,8 @@ private slots:
     void pictures_data();
     void pictures();
     void logoIsTransparentWhereItsKeyColourIs();
+    void lowerBannerSloganIsWholeInBothFrames_data();
+    void lowerBannerSloganIsWholeInBothFrames();
     void bannerTimeTable_data();
     void bannerTimeTable();
     void bannerTimersRunFromCreation();
@@ -952,6 +954,28 @@ void Form1Test::logoIsTransparentWhereItsKeyColourIs() {
         }
     }
     QVERIFY(transparent > 0 && transparent < stored.width() * stored.height());
+}
+
+void Form1Test::lowerBannerSloganIsWholeInBothFrames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("frame 1") << "Image1";
+    QTest::newRow("frame 2") << "Image6";
+}
+
+// The slogan moves sideways between the frames; in both it stays clear of
+// the strip's edges (the tag at the left, the border at the right), so no
+// word is cut.
+void Form1Test::lowerBannerSloganIsWholeInBothFrames() {
+    QFETCH(QString, name);
+    const QImage frame = form_->findChild<QLabel*>(name)->pixmap().toImage();
+    const QRgb background = frame.pixel(frame.width() / 2, 6);
+    for (const int x : {102, 103, 104, 105, 460, 461, 462, 463}) {
+        for (int y = 4; y < frame.height() - 4; ++y) {
+            if (frame.pixel(x, y) != background) {
+                QFAIL(qPrintable(QStringLiteral("text at the edge, pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
 }
 
 void Form1Test::bannerTimeTable_data() {
