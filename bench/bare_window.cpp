@@ -95,7 +95,8 @@ void BuildCalculatorLike(QWidget& window) {
 // Two group boxes; six rows of an input box, a label and a disabled result
 // box; one link label.
 void BuildConverterLike(QWidget& window) {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     window.setFont(font);

@@ -8,6 +8,16 @@ else()
     target_compile_options(captools_warnings INTERFACE -Wall -Wextra)
 endif()
 
+# On in CI (scripts/test.sh), so that a warning fails the build that checks it.
+option(CAPTOOLS_WARNINGS_AS_ERRORS "Treat the project's compiler warnings as errors" OFF)
+if(CAPTOOLS_WARNINGS_AS_ERRORS)
+    if(MSVC)
+        target_compile_options(captools_warnings INTERFACE /WX)
+    else()
+        target_compile_options(captools_warnings INTERFACE -Werror)
+    endif()
+endif()
+
 # Every project target links the warnings, so the sanitizers ride along.
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
 target_link_libraries(captools_warnings INTERFACE captools::sanitizers)

@@ -171,12 +171,20 @@ void FuzzParseValue(const std::uint8_t* data, std::size_t size) {
     const char separator = fuzzsupport::SeparatorFrom(data[0]);
     const std::string_view text = fuzzsupport::TextOf(data + 1, size - 1);
     const NumberShape shape = ShapeOf(text, separator);
-    // Within these bounds nothing overflows on the way, so the text must read.
+    // Digits before the point: the value lies in [10^(magnitude-1), 10^magnitude).
     const long long magnitude = static_cast<long long>(shape.mantissaDigits) + shape.scale;
-    const bool mustRead =
-        shape.matches &&
-        (shape.allZero || (shape.mantissaDigits <= 40 && shape.scale > -4890 &&
-                           shape.scale < 4890 && magnitude > -4890 && magnitude < 4890));
+    const bool nonZero = shape.matches && !shape.allZero;
+    // Within these bounds nothing overflows on the way, so the text must read.
+    const bool withinOnePower = nonZero && shape.mantissaDigits <= 40 && shape.scale > -4890 &&
+                                shape.scale < 4890 && magnitude > -4890 && magnitude < 4890;
+    // A scale beyond one power of ten downwards is applied in steps: from
+    // 10^-4940 up the number reads, rounded to within one unit in the last place.
+    const bool belowOnePower =
+        nonZero && shape.mantissaDigits <= 40 && shape.scale < -4932 && magnitude > -4939;
+    const bool mustRead = (shape.matches && shape.allZero) || withinOnePower || belowOnePower;
+    // Below the smallest denormal (about 3.6E-4951) or above the largest
+    // value (about 1.19E4932) nothing reads.
+    const bool mustFail = nonZero && (magnitude <= -4951 || magnitude >= 4934);
     Value value = 0;
     try {
         value = codecalc::ParseValue(text, separator);
@@ -188,14 +196,25 @@ void FuzzParseValue(const std::uint8_t* data, std::size_t size) {
         Fail("only ConversionError escapes ParseValue", text);
     }
     Check(shape.matches, "only texts of the reading rule read", text);
+    Check(!mustFail, "a number beyond the extended range does not read", text);
     Check(std::isfinite(value), "a read value is finite", text);
     Check(std::signbit(value) == shape.negative, "the sign is kept", text);
     if (shape.allZero) {
         Check(value == 0, "zero digits read as zero", text);
-    } else if (mustRead) {
-        const Value expected = std::strtold(shape.canonical.c_str(), nullptr);
+        return;
+    }
+    Check(value != 0, "non-zero digits do not read as zero", text);
+    // The C library's reading is correctly rounded.
+    const Value expected = std::strtold(shape.canonical.c_str(), nullptr);
+    if (withinOnePower) {
         Check(std::fabs(value - expected) <= 1e-16L * std::fabs(expected),
               "the value is the number the text writes", text);
+    } else if (belowOnePower) {
+        const Value ulp =
+            std::nextafter(std::fabs(expected), std::numeric_limits<Value>::infinity()) -
+            std::fabs(expected);
+        Check(std::fabs(value - expected) <= ulp,
+              "the value is the number the text writes, to one unit in the last place", text);
     }
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds the benchmarks (optimised as CI builds, with symbols for a
+# Sets up, builds the benchmarks (optimised, with symbols for a
 # profiler, in a build directory of their own), runs every one of them and the
 # start-up comparison, and prints each result as a ratio to its baseline.
 # Benchmarks are not tests: a missed target is printed, and the script still

@@ -48,10 +48,12 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$asan_build" --output-on-failure -j "$(nproc)"
 echo "sanitizer build and tests took $((SECONDS - stage_start)) s"
 
-# ---- The normal build and every test; its summary ends the run. The
-# benchmarks are built too, and run once each as tests, so that they stay
-# working; measuring is scripts/bench.sh's job.
+# ---- The normal build and every test; its summary ends the run. It is the
+# Release build that the README installs, with warnings as errors, so that it
+# stays free of them. The benchmarks are built too, and run once each as
+# tests, so that they stay working; measuring is scripts/bench.sh's job.
 build=${CAPTOOLS_BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAPTOOLS_BUILD_BENCHMARKS=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAPTOOLS_WARNINGS_AS_ERRORS=ON \
+    -DCAPTOOLS_BUILD_BENCHMARKS=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace codecalc {
 
@@ -83,6 +86,200 @@ bool IsInfinite(Value v) {
     return std::isinf(v);
 }
 
+// An unsigned integer of any size, 32-bit limbs from the least significant
+// one, without leading zero limbs: just what rounding a decimal exactly needs.
+class BigInteger {
+public:
+    explicit BigInteger(std::uint32_t value) {
+        if (value != 0) {
+            limbs_.push_back(value);
+        }
+    }
+
+    // this = this * factor + addend
+    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
+        std::uint64_t carry = addend;
+        for (std::uint32_t& limb : limbs_) {
+            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+            limb = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) {
+            limbs_.push_back(static_cast<std::uint32_t>(carry));
+        }
+    }
+
+    void ShiftLeft(std::size_t bits) {
+        if (limbs_.empty()) {
+            return;
+        }
+        const std::size_t whole = bits / 32;
+        const unsigned part = bits % 32;
+        if (part != 0) {
+            std::uint32_t carry = 0;
+            for (std::uint32_t& limb : limbs_) {
+                const std::uint32_t next = limb >> (32 - part);
+                limb = (limb << part) | carry;
+                carry = next;
+            }
+            if (carry != 0) {
+                limbs_.push_back(carry);
+            }
+        }
+        limbs_.insert(limbs_.begin(), whole, 0U);
+    }
+
+    void ShiftRightOne() {
+        for (std::size_t i = 0; i < limbs_.size(); ++i) {
+            const std::uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0U;
+            limbs_[i] = (limbs_[i] >> 1) | high;
+        }
+        Trim();
+    }
+
+    // this -= smaller; smaller must not be greater than this.
+    void Subtract(const BigInteger& smaller) {
+        std::uint32_t borrow = 0;
+        for (std::size_t i = 0; i < limbs_.size(); ++i) {
+            const std::uint64_t taken =
+                std::uint64_t{i < smaller.limbs_.size() ? smaller.limbs_[i] : 0U} + borrow;
+            borrow = limbs_[i] < taken ? 1U : 0U;
+            limbs_[i] = static_cast<std::uint32_t>(limbs_[i] - taken);
+        }
+        Trim();
+    }
+
+    [[nodiscard]] std::size_t BitLength() const {
+        if (limbs_.empty()) {
+            return 0;
+        }
+        std::size_t bits = (limbs_.size() - 1) * 32;
+        for (std::uint32_t top = limbs_.back(); top != 0; top >>= 1) {
+            ++bits;
+        }
+        return bits;
+    }
+
+    friend std::strong_ordering operator<=>(const BigInteger& a, const BigInteger& b) {
+        if (a.limbs_.size() != b.limbs_.size()) {
+            return a.limbs_.size() <=> b.limbs_.size();
+        }
+        for (std::size_t i = a.limbs_.size(); i-- > 0;) {
+            if (a.limbs_[i] != b.limbs_[i]) {
+                return a.limbs_[i] <=> b.limbs_[i];
+            }
+        }
+        return std::strong_ordering::equal;
+    }
+
+private:
+    void Trim() {
+        while (!limbs_.empty() && limbs_.back() == 0) {
+            limbs_.pop_back();
+        }
+    }
+
+    std::vector<std::uint32_t> limbs_;
+};
+
+// The binary exponent of the smallest denormal, 2^-16445, and the number of
+// significand bits after the leading one.
+constexpr int kSmallestDenormalExponent =
+    std::numeric_limits<Value>::min_exponent - std::numeric_limits<Value>::digits;
+constexpr int kFractionBits = std::numeric_limits<Value>::digits - 1;
+
+// digits x 10^-n, for a scale beyond the range of one power of ten: the
+// digits are scaled exactly, as integers, in steps of 5^13 (10^-n is 5^-n
+// times 2^-n), then rounded once to the nearest Value, ties to even. No
+// value when the number is below the smallest denormal.
+std::optional<Value> ScaleBelowRange(std::string_view digits, long long n) {
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    // Even digits.size() nines stay below 10^(size - n); the smallest
+    // denormal is above 10^-4951.
+    if (digits.empty() || static_cast<long long>(digits.size()) - n <= -4951) {
+        return std::nullopt;
+    }
+    // Nine digits, and thirteen factors of five, at a time fit one limb.
+    BigInteger numerator(0);
+    for (std::size_t start = 0; start < digits.size(); start += 9) {
+        std::uint32_t factor = 1;
+        std::uint32_t chunk = 0;
+        for (const char digit : digits.substr(start, 9)) {
+            factor *= 10;
+            chunk = chunk * 10 + static_cast<std::uint32_t>(digit - '0');
+        }
+        numerator.MultiplyAdd(factor, chunk);
+    }
+    BigInteger fives(1);
+    for (long long remaining = n; remaining > 0; remaining -= 13) {
+        std::uint32_t factor = 1;
+        for (long long i = 0; i < std::min(remaining, 13LL); ++i) {
+            factor *= 5;
+        }
+        fives.MultiplyAdd(factor, 0);
+    }
+
+    // The number is numerator / fives x 2^-n. floor(log2(numerator / fives))
+    // is one of two values; one comparison tells which.
+    const long long lengthDifference =
+        static_cast<long long>(numerator.BitLength()) - static_cast<long long>(fives.BitLength());
+    BigInteger left = numerator;
+    BigInteger right = fives;
+    if (lengthDifference >= 0) {
+        right.ShiftLeft(static_cast<std::size_t>(lengthDifference));
+    } else {
+        left.ShiftLeft(static_cast<std::size_t>(-lengthDifference));
+    }
+    const long long binaryExponent = (left >= right ? lengthDifference : lengthDifference - 1) - n;
+    // The place of the last significand bit: 63 bits below the leading one,
+    // or the denormals' fixed place.
+    const long long lastBit =
+        std::max(binaryExponent - kFractionBits, static_cast<long long>(kSmallestDenormalExponent));
+
+    // significand = floor(number x 2^-lastBit), below 2^64 by the choice of lastBit.
+    const long long shift = -lastBit - n;
+    BigInteger remainder = numerator;
+    BigInteger divisor = fives;
+    if (shift >= 0) {
+        remainder.ShiftLeft(static_cast<std::size_t>(shift));
+    } else {
+        divisor.ShiftLeft(static_cast<std::size_t>(-shift));
+    }
+    BigInteger step = divisor;
+    step.ShiftLeft(kFractionBits);
+    std::uint64_t significand = 0;
+    for (int bit = kFractionBits; bit >= 0; --bit) {
+        if (remainder >= step) {
+            remainder.Subtract(step);
+            significand |= std::uint64_t{1} << bit;
+        }
+        step.ShiftRightOne();
+    }
+    if (significand == 0) {
+        return std::nullopt; // below the smallest denormal
+    }
+    remainder.ShiftLeft(1);
+    const std::strong_ordering half = remainder <=> divisor;
+    const bool roundUp = half > 0 || (half == 0 && (significand & 1U) != 0);
+    // Exact: the significand and its successor (at most 2^64) both fit.
+    Value rounded = static_cast<Value>(significand);
+    if (roundUp) {
+        rounded += 1;
+    }
+    return std::ldexp(rounded, static_cast<int>(lastBit));
+}
+
+// Appended piece by piece: at -O3, GCC 12 warns of an overlap (-Wrestrict)
+// that cannot happen in its own inlined code for "'" + std::string(text).
+ConversionError NotValid(std::string_view text, std::string_view kind) {
+    std::string message(1, '\'');
+    message += text;
+    message += "' is not a valid ";
+    message += kind;
+    message += " value";
+    return ConversionError(message);
+}
+
 } // namespace
 
 const std::array<std::string_view, 5> kUnitLabels = {
@@ -91,11 +288,11 @@ const std::array<std::string_view, 5> kUnitLabels = {
 };
 
 ConversionError ConversionError::FloatingPoint(std::string_view text) {
-    return ConversionError("'" + std::string(text) + "' is not a valid floating point value");
+    return NotValid(text, "floating point");
 }
 
 ConversionError ConversionError::Integer(std::string_view text) {
-    return ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    return NotValid(text, "integer");
 }
 
 Exponent UnitExponent(std::string_view label) {
@@ -181,16 +378,21 @@ Value ParseValue(std::string_view text, char decimalSeparator) {
     Value mantissa = 0.0L;
     long long scale = 0;
     bool seenMantissa = false;
+    const std::size_t integerStart = i;
     for (; i < end && IsDigit(text[i]); ++i) {
         mantissa = mantissa * 10 + (text[i] - '0');
         seenMantissa = true;
     }
+    const std::string_view integerDigits = text.substr(integerStart, i - integerStart);
+    std::string_view fractionDigits;
     if (i < end && text[i] == decimalSeparator) {
         seenMantissa = true;
-        for (++i; i < end && IsDigit(text[i]); ++i) {
+        const std::size_t fractionStart = ++i;
+        for (; i < end && IsDigit(text[i]); ++i) {
             mantissa = mantissa * 10 + (text[i] - '0');
             --scale;
         }
+        fractionDigits = text.substr(fractionStart, i - fractionStart);
     }
     if (!seenMantissa) {
         throw ConversionError::FloatingPoint(text);
@@ -219,7 +421,19 @@ Value ParseValue(std::string_view text, char decimalSeparator) {
             magnitude =
                 mantissa * PowerOfTen(static_cast<int>(std::clamp(scale, -100'000LL, 100'000LL)));
         } catch (const OverflowError&) {
-            throw ConversionError::FloatingPoint(text);
+            // Only the one power is out of range; the number itself may
+            // still be a small normal value or a denormal. (Upwards, a
+            // non-zero mantissa, at least 1, times 10^4933 always overflows.)
+            if (scale > 0) {
+                throw ConversionError::FloatingPoint(text);
+            }
+            std::string digits(integerDigits);
+            digits += fractionDigits;
+            const std::optional<Value> scaled = ScaleBelowRange(digits, -scale);
+            if (!scaled) {
+                throw ConversionError::FloatingPoint(text);
+            }
+            magnitude = *scaled;
         }
         if (IsInfinite(magnitude)) {
             throw ConversionError::FloatingPoint(text);

@@ -70,7 +70,12 @@ public:
 [[nodiscard]] Value DecodeCapacitorCode(std::string_view codeText);
 
 // Reads a decimal number: blanks, optional sign, digits with an optional
-// separator, an optional exponent, blanks. Throws ConversionError.
+// separator, an optional exponent, blanks. The digits are scaled by one
+// power of ten; where that power alone would leave the extended range (below
+// 10^-4932), they are scaled exactly in steps and rounded once, so that
+// "1E-4933" gives a denormal. Throws ConversionError, also for a number below
+// the smallest denormal or above the largest value, or a mantissa that
+// overflows by itself.
 [[nodiscard]] Value ParseValue(std::string_view text, char decimalSeparator);
 
 // The value field's text: fixed notation with 12 decimals and at most 15

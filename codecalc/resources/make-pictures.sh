@@ -192,13 +192,15 @@ convert "$work/banner-b.png" "$work/cd.png" -composite \
     "${bmp24[@]}" BMP3:banner-b.bmp
 
 # --- lower banner, 468 x 60, 16 colours, two frames of a marquee --------------
-# One long strip is drawn and reduced to 16 colours once, and both frames are
-# cut from it, so they share their colours; frame 2 shows the text moved 40
-# pixels further left, with the "NOVEDADES" tag standing still.
+# One strip is drawn and both frames are cut from it; frame 2 shows the
+# slogan moved 40 pixels further left, with the "NOVEDADES" tag standing
+# still. The slogan is set small enough to read whole in both frames: the
+# strip beside the tag is 368 pixels wide, the slogan about 310, and it stays
+# some 7 pixels clear of the border in frame 1 and of the tag in frame 2.
 shift_px=40
-marquee='Libros y software para técnicos electrónicos   •   Manual práctico de capacitores   •   Curso de reparación de fuentes   •   '
-convert -size 1400x60 xc:'#0d1f3c' \
-    -font "$bold" -pointsize 19 -fill '#ffd23f' -annotate +14+37 "$marquee$marquee" \
+slogan='Libros y software para técnicos electrónicos'
+convert -size "$((368 + shift_px))x60" xc:'#0d1f3c' \
+    -font "$bold" -pointsize 15 -fill '#ffd23f' -annotate +48+36 "$slogan" \
     "$work/marquee.png"
 # frame OFFSET OUTPUT: the tag at the left, the strip from OFFSET beside it
 frame() {

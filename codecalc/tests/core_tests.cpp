@@ -253,6 +253,45 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"scientific_text", "1.5E20", '.', 1.5e20L}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A scale that one power of ten cannot reach (below 10^-4932) is applied in
+// steps; the number itself may still be a normal value or a denormal.
+struct BelowOnePowerCase {
+    const char* name;
+    std::string text;
+    Value correctlyRounded;
+};
+
+class ParseBelowOnePower : public testing::TestWithParam<BelowOnePowerCase> {};
+
+TEST_P(ParseBelowOnePower, ReadsWithinOneUnitInTheLastPlace) {
+    const BelowOnePowerCase& c = GetParam();
+    const Value value = ParseValue(c.text, '.');
+    const Value up = std::nextafter(c.correctlyRounded, std::numeric_limits<Value>::infinity());
+    const Value down = std::nextafter(c.correctlyRounded, -std::numeric_limits<Value>::infinity());
+    EXPECT_TRUE(value == c.correctlyRounded || value == up || value == down)
+        << static_cast<double>(value / c.correctlyRounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseBelowOnePower,
+    testing::Values(
+        BelowOnePowerCase{"normal_value_with_a_long_mantissa", "100000000000000000000E-4935",
+                          1e-4915L},
+        BelowOnePowerCase{"denormal", "1E-4933", 1e-4933L},
+        BelowOnePowerCase{"negative_denormal", "-2.5E-4940", -2.5e-4940L},
+        BelowOnePowerCase{"fraction_digits_alone", "0." + std::string(4939, '0') + "1", 1e-4940L},
+        BelowOnePowerCase{"mantissa_beyond_64_bits", "123456789012345678901234567890E-4960",
+                          1.23456789012345678901234567890e-4931L},
+        BelowOnePowerCase{"smallest_normal", "3.3621031431120935063E-4932",
+                          std::numeric_limits<Value>::min()},
+        BelowOnePowerCase{"smallest_denormal", "3.6451995318824746026E-4951",
+                          std::numeric_limits<Value>::denorm_min()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseValue, ADenormalFormatsAsZero) {
+    EXPECT_EQ(FormatValue(ParseValue("1E-4933", '.'), '.'), "0.000000000000");
+}
+
 TEST(ParseValue, KeepsTheSignOfZero) {
     EXPECT_TRUE(std::signbit(ParseValue("-0", '.')));
     EXPECT_FALSE(std::signbit(ParseValue("0", '.')));
@@ -260,7 +299,7 @@ TEST(ParseValue, KeepsTheSignOfZero) {
 
 struct ParseFailure {
     const char* name;
-    const char* text;
+    std::string text;
     char separator;
 };
 
@@ -272,8 +311,7 @@ TEST_P(ParseInvalid, RaisesAConversionErrorNamingTheText) {
         (void)ParseValue(c.text, c.separator);
         ADD_FAILURE() << "parsed";
     } catch (const ConversionError& error) {
-        EXPECT_EQ(error.what(),
-                  "'" + std::string(c.text) + "' is not a valid floating point value");
+        EXPECT_EQ(error.what(), "'" + c.text + "' is not a valid floating point value");
     }
 }
 
@@ -289,7 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseFailure{"trailing_letter", "12pF", '.'},
         ParseFailure{"beyond_the_range", "1E4933", '.'},
         ParseFailure{"far_beyond_the_range", "9E99999999999", '.'},
-        ParseFailure{"below_the_range", "1E-4960", '.'}),
+        ParseFailure{"below_the_range", "1E-4960", '.'},
+        ParseFailure{"just_below_the_smallest_denormal", "3.6E-4951", '.'},
+        ParseFailure{"beyond_the_range_with_a_long_mantissa", "100000000000000000000E4915", '.'},
+        ParseFailure{"mantissa_of_thousands_of_digits", "1" + std::string(5000, '0') + "E-5000",
+                     '.'}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pasted text may hold a NUL; what() ends there, message() must not.

@@ -393,7 +393,7 @@ QString MonkeyTest::BrokenInvariant(const std::vector<SeenDialog>& dialogs) cons
             dialog.buttons != QMessageBox::StandardButtons(QMessageBox::Ok)) {
             return QStringLiteral("unexpected dialog ") + seen;
         }
-        const bool codeError = dialog.icon == QMessageBox::Warning &&
+        const bool codeError = dialog.icon == QMessageBox::NoIcon &&
                                dialog.text == QString::fromUtf8(codecalc::kCodeErrorMessage.data(),
                                                                 codecalc::kCodeErrorMessage.size());
         const QString unreadable =

@@ -15,6 +15,7 @@
 #include <QBitmap>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,10 @@ private slots:
 
     void startsInMillifaradsWithZeroAndEmptyCode();
     void captionPlaceAndFrame();
+    void cannotShrinkBelowItsDesignedSize();
+    void fontsResolveToANamedFace_data();
+    void fontsResolveToANamedFace();
+    void unitListPopupIsAsWideAsTheList();
     void layout_data();
     void layout();
     void controlsDoNotOverlap();
@@ -57,10 +62,19 @@ private slots:
     void undecodableCode();
     void codeFieldTakesAsciiDigitsOnly_data();
     void codeFieldTakesAsciiDigitsOnly();
+    void clickInCodeField_data();
+    void clickInCodeField();
+    void clickInTheMiddleOfAnEmptyCodeFieldThenType();
+    void returnInCodeFieldPressesCalcular_data();
+    void returnInCodeFieldPressesCalcular();
     void leavingValueField_data();
     void leavingValueField();
     void unitChange_data();
     void unitChange();
+    void userChangeAfterAWriteIsReadAsTyped_data();
+    void userChangeAfterAWriteIsReadAsTyped();
+    void programWritesShowTheValueFromItsStart_data();
+    void programWritesShowTheValueFromItsStart();
     void failedUnitChangeIsReportedAndListPutBack_data();
     void failedUnitChangeIsReportedAndListPutBack();
     void defaultReportText_data();
@@ -71,6 +85,8 @@ private slots:
     void pictures_data();
     void pictures();
     void logoIsTransparentWhereItsKeyColourIs();
+    void lowerBannerSloganIsWholeInBothFrames_data();
+    void lowerBannerSloganIsWholeInBothFrames();
     void bannerTimeTable_data();
     void bannerTimeTable();
     void bannerTimersRunFromCreation();
@@ -84,6 +100,7 @@ private:
     void Activate();
     void SetValue(const QString& text);
     void TypeCode(const QString& code);
+    void Calculate(int unit, const QString& code);
     void PickUnit(int unit, Pick how);
     void ExpectOneBox(const QString& text, QMessageBox::Icon icon);
     [[nodiscard]] int Shown(const char* first, const char* second) const;
@@ -155,6 +172,15 @@ void Form1Test::TypeCode(const QString& code) {
     }
 }
 
+// Picks the unit and clicks "Calcular" on the code.
+void Form1Test::Calculate(int unit, const QString& code) {
+    if (combo_->currentIndex() != unit) {
+        PickUnit(unit, Pick::Popup);
+    }
+    TypeCode(code);
+    QTest::mouseClick(button_, Qt::LeftButton);
+}
+
 // Keys: tab into the closed list and step with the arrow keys (every step is
 // a selection). Popup: open the list where it is and choose in it, which
 // leaves focus where it was.
@@ -224,6 +250,61 @@ void Form1Test::captionPlaceAndFrame() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(form_->minimumSize() != form_->maximumSize());
     QCOMPARE(form_->font().pixelSize(), 11);
+}
+
+// The border is sizeable, but not below the designed client area, which
+// would hide controls and banners.
+void Form1Test::cannotShrinkBelowItsDesignedSize() {
+    QCOMPARE(form_->minimumSize(), QSize(642, 303));
+    form_->resize(300, 120);
+    QCOMPARE(form_->size(), QSize(642, 303));
+    form_->resize(700, 400);
+    QCOMPARE(form_->size(), QSize(700, 400));
+}
+
+void Form1Test::fontsResolveToANamedFace_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("designedFace");
+    QTest::newRow("window") << "Form1"
+                            << "MS Sans Serif";
+    QTest::newRow("value field") << "Edit4"
+                                 << "MS Sans Serif";
+    QTest::newRow("caption") << "Label4"
+                             << "Times New Roman";
+    QTest::newRow("credit line") << "Label7"
+                                 << "Arial";
+}
+
+// Where the designed face is missing, a metric-compatible stand-in takes its
+// place, not whatever the system's default sans serif is (DejaVu Sans on
+// Debian, which is wider).
+void Form1Test::fontsResolveToANamedFace() {
+    QFETCH(QString, name);
+    QFETCH(QString, designedFace);
+    const QWidget* widget = name == "Form1"
+                                ? form_.get()
+                                : static_cast<const QWidget*>(form_->findChild<QWidget*>(name));
+    QVERIFY(widget);
+    const QStringList named = widget->font().families();
+    QVERIFY(!named.isEmpty());
+    QCOMPARE(named.front(), designedFace);
+    const QString resolved = QFontInfo(widget->font()).family();
+    QVERIFY2(named.contains(resolved), qPrintable(resolved + " is not one of " + named.join(", ")));
+}
+
+// The popup shows the labels as the closed list does: the exponent tails
+// behind their blanks stay out of sight.
+void Form1Test::unitListPopupIsAsWideAsTheList() {
+    const int widest = combo_->fontMetrics().horizontalAdvance(combo_->itemText(F));
+    QVERIFY(widest > combo_->width());
+    combo_->showPopup();
+    QAbstractItemView* view = combo_->view();
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->window()->width(), combo_->width());
+    QVERIFY(view->width() <= combo_->width());
+    QCOMPARE(view->textElideMode(), Qt::ElideNone);
+    combo_->hidePopup();
+    QTRY_VERIFY(!view->isVisible());
 }
 
 void Form1Test::layout_data() {
@@ -363,7 +444,7 @@ void Form1Test::undecodableCode() {
     SetValue("2.5");
     TypeCode(code);
     QTest::mouseClick(button_, Qt::LeftButton);
-    ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::Warning);
+    ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::NoIcon);
     QCOMPARE(edit4_->text(), QStringLiteral("2.5"));
 }
 
@@ -395,6 +476,105 @@ void Form1Test::codeFieldTakesAsciiDigitsOnly() {
         edit1_->paste();
     }
     QCOMPARE(edit1_->displayText(), shown);
+}
+
+// Where a click lands in the code field: on the left or right half of a
+// position (the caret goes to the nearer boundary), or past the last one.
+enum class Click { LeftHalf, RightHalf, PastTheEnd };
+
+void Form1Test::clickInCodeField_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("half"); // Click
+    QTest::addColumn<int>("caret");
+
+    const auto row = [](const char* name, const char* code, int position, Click click, int caret) {
+        QTest::newRow(name) << QString::fromLatin1(code) << position << static_cast<int>(click)
+                            << caret;
+    };
+    row("empty, on the middle position", "", 1, Click::RightHalf, 0);
+    row("empty, past the end", "", 0, Click::PastTheEnd, 0);
+    row("1 typed, on the third position", "1", 2, Click::LeftHalf, 1);
+    row("1 typed, past the end", "1", 0, Click::PastTheEnd, 1);
+    row("1 typed, on the 1 (left half)", "1", 0, Click::LeftHalf, 0);
+    row("1 typed, on the 1 (right half)", "1", 0, Click::RightHalf, 1);
+    row("1 _ 5, on the gap (right half)", "1_5", 1, Click::RightHalf, 1);
+    row("1 _ 5, on the 5 (left half)", "1_5", 2, Click::LeftHalf, 2);
+    row("1 _ 5, on the 5 (right half)", "1_5", 2, Click::RightHalf, 3);
+    row("1 _ 5, past the end", "1_5", 0, Click::PastTheEnd, 1);
+    row("104, on the 0", "104", 1, Click::LeftHalf, 1);
+    row("104, past the end", "104", 0, Click::PastTheEnd, 3);
+}
+
+// A click past the first unfilled position puts the caret on it; a click on
+// a filled position leaves the caret where the click put it.
+void Form1Test::clickInCodeField() {
+    QFETCH(QString, code);
+    QFETCH(int, position);
+    QFETCH(int, half);
+    QFETCH(int, caret);
+
+    TypeCode(code);
+    // The caret's x at each boundary; positions lie between them.
+    int boundary[4];
+    for (int i = 0; i < 4; ++i) {
+        edit1_->setCursorPosition(i);
+        boundary[i] = edit1_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    }
+    int x = edit1_->width() - 4;
+    if (static_cast<Click>(half) != Click::PastTheEnd) {
+        const int width = boundary[position + 1] - boundary[position];
+        x = boundary[position] +
+            (static_cast<Click>(half) == Click::LeftHalf ? width / 4 : width * 3 / 4);
+    }
+    QVERIFY(boundary[3] + 2 < edit1_->width() - 4);
+    edit1_->setCursorPosition(0);
+    QTest::mouseClick(edit1_, Qt::LeftButton, {}, QPoint(x, edit1_->height() / 2));
+    QCOMPARE(edit1_->cursorPosition(), caret);
+    QCOMPARE(edit1_->displayText(), QString(code).leftJustified(3, QLatin1Char('_')));
+}
+
+void Form1Test::clickInTheMiddleOfAnEmptyCodeFieldThenType() {
+    PickUnit(uF, Pick::Keys);
+    QTest::mouseClick(edit1_, Qt::LeftButton, {}, edit1_->rect().center());
+    QTRY_COMPARE(QApplication::focusWidget(), edit1_);
+    QTest::keyClicks(edit1_, "104");
+    QCOMPARE(edit1_->displayText(), QStringLiteral("104"));
+    QTest::mouseClick(button_, Qt::LeftButton);
+    QCOMPARE(edit4_->text(), QStringLiteral("0.100000000000"));
+}
+
+void Form1Test::returnInCodeFieldPressesCalcular_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("codeError");
+    QTest::newRow("Return, 104") << int{Qt::Key_Return} << "104"
+                                 << "0.100000000000" << false;
+    QTest::newRow("keypad Enter, 473") << int{Qt::Key_Enter} << "473"
+                                       << "0.047000000000" << false;
+    QTest::newRow("Return, undecodable") << int{Qt::Key_Return} << "12"
+                                         << "2.5" << true;
+}
+
+void Form1Test::returnInCodeFieldPressesCalcular() {
+    QFETCH(int, key);
+    QFETCH(QString, code);
+    QFETCH(QString, value);
+    QFETCH(bool, codeError);
+
+    PickUnit(uF, Pick::Keys);
+    SetValue("2.5");
+    TypeCode(code);
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(edit1_, static_cast<Qt::Key>(key), modifiers);
+    if (codeError) {
+        ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::NoIcon);
+    } else {
+        QVERIFY(watcher_->seen().empty());
+    }
+    QCOMPARE(edit4_->text(), value);
 }
 
 void Form1Test::leavingValueField_data() {
@@ -467,46 +647,146 @@ void Form1Test::leavingValueField() {
     QVERIFY(watcher_->seen().empty());
 }
 
+// The value comes typed, or from a code that "Calcular" writes: a text of
+// the program, whose exact value a unit change keeps rather than the 12
+// decimals shown.
 void Form1Test::unitChange_data() {
     QTest::addColumn<Pick>("how");
     QTest::addColumn<int>("startUnit");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
     QTest::addColumn<QList<int>>("units");
     QTest::addColumn<QStringList>("values");
 
     const std::pair<Pick, const char*> picks[] = {{Pick::Keys, "keys"}, {Pick::Popup, "popup"}};
     for (const auto& [how, name] : picks) {
         QTest::addRow("1 mF to uF to pF, %s", name)
-            << how << int{mF} << "1" << QList<int>{uF, pF}
+            << how << int{mF} << "1" << QString() << QList<int>{uF, pF}
             << QStringList{"1000.000000000000", "1000000000.000000000000"};
         QTest::addRow("1 F to pF and back, %s", name)
-            << how << int{F} << "1" << QList<int>{pF, F}
+            << how << int{F} << "1" << QString() << QList<int>{pF, F}
             << QStringList{"1000000000000.000000000000", "1.000000000000"};
         QTest::addRow("47 nF to uF to mF, %s", name)
-            << how << int{nF} << "47" << QList<int>{uF, mF}
+            << how << int{nF} << "47" << QString() << QList<int>{uF, mF}
             << QStringList{"0.047000000000", "0.000047000000"};
+        QTest::addRow("code 104 in uF to nF, %s", name)
+            << how << int{uF} << QString() << "104" << QList<int>{nF}
+            << QStringList{"100.000000000000"};
+        QTest::addRow("code 479 in pF to F, back to pF, to nF, %s", name)
+            << how << int{pF} << QString() << "479" << QList<int>{F, pF, nF}
+            << QStringList{"0.000000000005", "4.700000000000", "0.004700000000"};
+        QTest::addRow("code 478 in pF to F to mF and back to pF, %s", name)
+            << how << int{pF} << QString() << "478" << QList<int>{F, mF, pF}
+            << QStringList{"0.000000000000", "0.000000000470", "0.470000000000"};
     }
     QTest::newRow("the unit already selected, popup")
-        << Pick::Popup << int{mF} << " 2.5 " << QList<int>{mF} << QStringList{"2.500000000000"};
+        << Pick::Popup << int{mF} << " 2.5 " << QString() << QList<int>{mF}
+        << QStringList{"2.500000000000"};
 }
 
 void Form1Test::unitChange() {
     QFETCH(Pick, how);
     QFETCH(int, startUnit);
     QFETCH(QString, typed);
+    QFETCH(QString, code);
     QFETCH(QList<int>, units);
     QFETCH(QStringList, values);
 
-    if (startUnit != mF) {
-        PickUnit(startUnit, Pick::Popup);
+    if (code.isEmpty()) {
+        if (startUnit != mF) {
+            PickUnit(startUnit, Pick::Popup);
+        }
+        SetValue(typed);
+    } else {
+        Calculate(startUnit, code);
     }
-    SetValue(typed);
     for (qsizetype step = 0; step < units.size(); ++step) {
         PickUnit(units[step], how);
         QCOMPARE(combo_->currentIndex(), units[step]);
         QCOMPARE(edit4_->text(), values[step]);
     }
     QVERIFY(watcher_->seen().empty());
+}
+
+void Form1Test::userChangeAfterAWriteIsReadAsTyped_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("typed over with the same text") << "retype";
+    QTest::newRow("a digit typed and erased") << "type and erase";
+    QTest::newRow("pasted over with the same text") << "paste";
+    QTest::newRow("cut and undone") << "cut and undo";
+    QTest::newRow("deleted and undone") << "delete and undo";
+}
+
+// 4.7 pF shown in F reads "0.000000000005". Once the user has changed the
+// field, even back to that very text, the text is what counts: 5 pF.
+void Form1Test::userChangeAfterAWriteIsReadAsTyped() {
+    QFETCH(QString, change);
+    const QString shown = QStringLiteral("0.000000000005");
+    Calculate(pF, "479");
+    PickUnit(F, Pick::Popup);
+    QCOMPARE(edit4_->text(), shown);
+
+    QTest::mouseClick(edit4_, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), edit4_);
+    if (change == "retype") {
+        SetValue(shown);
+    } else if (change == "type and erase") {
+        QTest::keyClick(edit4_, Qt::Key_End);
+        QTest::keyClick(edit4_, Qt::Key_1);
+        QTest::keyClick(edit4_, Qt::Key_Backspace);
+    } else if (change == "paste") {
+        QGuiApplication::clipboard()->setText(shown);
+        QTest::keyClick(edit4_, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit4_, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(edit4_, Qt::Key_A, Qt::ControlModifier);
+        if (change == "cut and undo") {
+            QTest::keyClick(edit4_, Qt::Key_X, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(edit4_, Qt::Key_Delete);
+        }
+        QCOMPARE(edit4_->text(), QString());
+        QTest::keyClick(edit4_, Qt::Key_Z, Qt::ControlModifier);
+    }
+    QCOMPARE(edit4_->text(), shown);
+
+    PickUnit(pF, Pick::Popup);
+    QCOMPARE(edit4_->text(), QStringLiteral("5.000000000000"));
+    QVERIFY(watcher_->seen().empty());
+}
+
+void Form1Test::programWritesShowTheValueFromItsStart_data() {
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Calcular") << "calculate"
+                              << "10000000.000000000000";
+    QTest::newRow("a unit picked in the list's popup") << "popup"
+                                                       << "1000000000.000000000000";
+    QTest::newRow("a unit picked with the keys") << "keys"
+                                                 << "1000000000.000000000000";
+    QTest::newRow("the repair on leaving the field") << "repair"
+                                                     << "0";
+}
+
+// A text set from code shows from its start (the caret at 0), as a Windows
+// edit control shows it; a long value's magnitude stays in sight.
+void Form1Test::programWritesShowTheValueFromItsStart() {
+    QFETCH(QString, write);
+    QFETCH(QString, value);
+    if (write == "calculate") {
+        Calculate(pF, "106");
+    } else if (write == "repair") {
+        SetValue("abc");
+        QTest::keyClick(edit4_, Qt::Key_Tab);
+    } else {
+        SetValue("1");
+        PickUnit(pF, write == "popup" ? Pick::Popup : Pick::Keys);
+    }
+    QCOMPARE(edit4_->text(), value);
+    QCOMPARE(edit4_->cursorPosition(), 0);
+    if (value.size() > 1) {
+        QVERIFY(edit4_->fontMetrics().horizontalAdvance(value) > edit4_->width());
+    }
 }
 
 void Form1Test::failedUnitChangeIsReportedAndListPutBack_data() {
@@ -674,6 +954,28 @@ void Form1Test::logoIsTransparentWhereItsKeyColourIs() {
         }
     }
     QVERIFY(transparent > 0 && transparent < stored.width() * stored.height());
+}
+
+void Form1Test::lowerBannerSloganIsWholeInBothFrames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("frame 1") << "Image1";
+    QTest::newRow("frame 2") << "Image6";
+}
+
+// The slogan moves sideways between the frames; in both it stays clear of
+// the strip's edges (the tag at the left, the border at the right), so no
+// word is cut.
+void Form1Test::lowerBannerSloganIsWholeInBothFrames() {
+    QFETCH(QString, name);
+    const QImage frame = form_->findChild<QLabel*>(name)->pixmap().toImage();
+    const QRgb background = frame.pixel(frame.width() / 2, 6);
+    for (const int x : {102, 103, 104, 105, 460, 461, 462, 463}) {
+        for (int y = 4; y < frame.height() - 4; ++y) {
+            if (frame.pixel(x, y) != background) {
+                QFAIL(qPrintable(QStringLiteral("text at the edge, pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
 }
 
 void Form1Test::bannerTimeTable_data() {

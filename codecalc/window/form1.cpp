@@ -2,16 +2,19 @@
 
 #include "publisher_settings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBitmap>
 #include <QColor>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -41,17 +44,31 @@ constexpr int kTogetherMs = 5;
     return QString::fromUtf8(kApplicationTitle);
 }
 
-// Font names as designed; where a face is missing, the next one is a close
-// metric match, so the texts still fit their controls.
-const QStringList kSansSerif = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans",
-                                "Arial"};
-const QStringList kArial = {"Arial", "Liberation Sans"};
-const QStringList kTimes = {"Times New Roman", "Liberation Serif"};
+// The faces the window was designed in.
+const QString kSansSerif = QStringLiteral("MS Sans Serif");
+const QString kArial = QStringLiteral("Arial");
+const QString kTimes = QStringLiteral("Times New Roman");
 
-[[nodiscard]] QFont PixelFont(const QStringList& families, int pixelSize, bool bold) {
+// A designed face, then the faces that stand in where it is missing: close
+// metric matches, so the texts still fit their controls.
+[[nodiscard]] QStringList WithStandIns(const QString& face) {
+    if (face == kSansSerif) {
+        return {face, QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                kArial};
+    }
+    if (face == kArial) {
+        return {face, QStringLiteral("Liberation Sans")};
+    }
+    if (face == kTimes) {
+        return {face, QStringLiteral("Liberation Serif")};
+    }
+    return {face};
+}
+
+[[nodiscard]] QFont PixelFont(const QString& face, int pixelSize, bool bold) {
     QFont font;
-    font.setFamilies(families);
-    font.setStyleHint(families == kTimes ? QFont::Serif : QFont::SansSerif);
+    font.setFamilies(WithStandIns(face));
+    font.setStyleHint(face == kTimes ? QFont::Serif : QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
@@ -132,6 +149,12 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     }
 }
 
+// A position of the code field that holds a digit; '_' shows one not filled
+// in, and a typed blank reads as not filled in too.
+[[nodiscard]] bool IsFilledCodePosition(QChar shown) {
+    return shown >= u'0' && shown <= u'9';
+}
+
 // Focus moved on purpose (keyboard, mouse or program), as opposed to the
 // window losing activation or a popup, menu or message box taking focus.
 [[nodiscard]] bool IsMoveBetweenControls(Qt::FocusReason reason) {
@@ -180,6 +203,9 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
                    QString::fromUtf8(publisher::kSponsorWebAddress) + QLatin1Char(')'));
     setFont(PixelFont(kSansSerif, 11, false));
     resize(642, 303);
+    // The border is sizeable, but below its designed size the window would
+    // hide controls and banners.
+    setMinimumSize(642, 303);
     move(94, 122);
 
     BuildControls();
@@ -211,6 +237,10 @@ void Form1::BuildControls() {
         ComboBox4->addItem(FromUtf8(label));
         ComboBox4->setItemData(ComboBox4->count() - 1, QSize(0, 16), Qt::SizeHintRole);
     }
+    // The popup is as wide as the closed list, so the exponent tails behind
+    // the labels' blanks stay out of sight there too, without an ellipsis.
+    ComboBox4->view()->setTextElideMode(Qt::ElideNone);
+    ComboBox4->view()->window()->setFixedWidth(ComboBox4->width());
     ComboBox4->setAccessibleName(QStringLiteral("Unidad"));
     ComboBox4->setAccessibleDescription(
         QStringLiteral("Unidad de la capacidad: faradios, milifaradios, microfaradios, "
@@ -286,6 +316,10 @@ void Form1::BuildBanners() {
 
 void Form1::ConnectHandlers() {
     Edit4->installEventFilter(this);
+    Edit1->installEventFilter(this);
+    // Any change by the user (typing, paste, cut, undo, delete) makes the
+    // field's text the only thing to go by; a text set from code is no edit.
+    connect(Edit4, &QLineEdit::textEdited, this, [this] { writtenValue_.reset(); });
     connect(ComboBox4, &QComboBox::activated, this, [this] {
         if (!Run([this] { ComboBox4Change(); })) {
             // The value and CurrentExponent are still in the old unit; so is the list.
@@ -345,6 +379,26 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1) {
+        if (event->type() == QEvent::KeyPress) {
+            // Return (or Enter) in the code field presses "Calcular".
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain =
+                (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+                Qt::NoModifier;
+            if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                Button1->click();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            // The press has placed the caret (the release does not move it).
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                PlaceCodeCaret(mouse->position());
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == Edit4 && event->type() == QEvent::FocusOut) {
         // By now the application's focus widget is the one receiving focus.
         const QWidget* next = QApplication::focusWidget();
@@ -371,6 +425,42 @@ QString Form1::CodeFieldText() const {
     return Edit1->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
+void Form1::WriteValueField(const QString& text, std::optional<Value> value) {
+    Edit4->setText(text);
+    // A text set from code leaves the caret at its end, which would show the
+    // tail of a long value and hide its magnitude.
+    Edit4->setCursorPosition(0);
+    writtenValue_.reset();
+    if (value) {
+        writtenValue_ = WrittenValue{text, *value};
+    }
+}
+
+// A click past the first unfilled position of the code field puts the caret
+// there, so the digits typed next fill the field from its first gap instead
+// of going nowhere; a click on a filled position keeps the caret where the
+// click put it.
+void Form1::PlaceCodeCaret(const QPointF& click) {
+    if (Edit1->hasSelectedText()) {
+        return; // a drag or a double click selected
+    }
+    const QString shown = Edit1->displayText();
+    const qsizetype firstUnfilled =
+        std::find_if_not(shown.begin(), shown.end(), IsFilledCodePosition) - shown.begin();
+    if (firstUnfilled == shown.size()) {
+        return;
+    }
+    // The caret stands at the boundary nearest the click: the position
+    // clicked is the one after it, or before it for a click left of it.
+    const int caret = Edit1->cursorPosition();
+    const QRect caretRect = Edit1->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const qsizetype clicked = click.x() < caretRect.center().x() ? caret - 1 : caret;
+    if (clicked < 0 || (clicked < shown.size() && IsFilledCodePosition(shown[clicked]))) {
+        return;
+    }
+    Edit1->setCursorPosition(static_cast<int>(firstUnfilled));
+}
+
 void Form1::FormShow() {
     ComboBox4->setCurrentIndex(1);
     CurrentExponent = -3;
@@ -378,18 +468,23 @@ void Form1::FormShow() {
 
 void Form1::ComboBox4Change() {
     const Exponent newExponent = UnitExponent(ComboBox4->currentText().toStdString());
-    const Value value = ParseValue(Edit4->text().toStdString(), decimalSeparator_);
-    Edit4->setText(
-        FromUtf8(FormatValue(Rescale(value, CurrentExponent, newExponent), decimalSeparator_)));
+    // The text the program wrote is rounded to 12 decimals: reading it back
+    // would turn 4.7 pF, shown in F, into 5 pF. While the field still holds
+    // that write untouched, the exact value behind it is rescaled instead.
+    const Value value = writtenValue_ && writtenValue_->text == Edit4->text()
+                            ? writtenValue_->value
+                            : ParseValue(Edit4->text().toStdString(), decimalSeparator_);
+    const Value rescaled = Rescale(value, CurrentExponent, newExponent);
+    WriteValueField(FromUtf8(FormatValue(rescaled, decimalSeparator_)), rescaled);
     CurrentExponent = newExponent;
 }
 
 void Form1::Edit4Exit() {
     if (IsEmptyWhenTrimmed(Edit4->text())) {
-        Edit4->setText(QStringLiteral("0"));
+        WriteValueField(QStringLiteral("0"), std::nullopt);
     }
     if (!IsValue(Edit4->text(), decimalSeparator_)) {
-        Edit4->setText(QStringLiteral("0"));
+        WriteValueField(QStringLiteral("0"), std::nullopt);
     }
 }
 
@@ -398,13 +493,14 @@ void Form1::Button1Click() {
     try {
         picofarads = DecodeCapacitorCode(CodeFieldText().toStdString());
     } catch (const ConversionError&) {
-        QMessageBox box(QMessageBox::Warning, Title(), FromUtf8(kCodeErrorMessage), QMessageBox::Ok,
+        // The message names no icon; the stop icon is the default report's.
+        QMessageBox box(QMessageBox::NoIcon, Title(), FromUtf8(kCodeErrorMessage), QMessageBox::Ok,
                         this);
         box.exec();
         return;
     }
-    Edit4->setText(FromUtf8(
-        FormatValue(Rescale(picofarads, kPicofaradExponent, CurrentExponent), decimalSeparator_)));
+    const Value value = Rescale(picofarads, kPicofaradExponent, CurrentExponent);
+    WriteValueField(FromUtf8(FormatValue(value, decimalSeparator_)), value);
 }
 
 void Form1::Timer1Timer() {

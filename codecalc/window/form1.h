@@ -1,16 +1,19 @@
 // The calculator window. Form1 owns every control (built in code, named like
-// a designer form so that tests find them by objectName) and the one piece of
-// state of the program, CurrentExponent: the unit the value field is written
-// in. Each handler reads the widgets, calls the plain functions of
-// capacitance.h and writes the widgets back; Run() catches whatever a handler
-// throws and shows it with ShowDefaultErrorReport, because no exception may
-// leave a Qt slot. The two banner timers only swap pictures.
+// a designer form so that tests find them by objectName) and the state of the
+// program: CurrentExponent, the unit the value field is written in, and the
+// exact value behind the text the program last wrote into that field, so that
+// a unit change does not lose what the 12 decimals of the text round away.
+// Each handler reads the widgets, calls the plain functions of capacitance.h
+// and writes the widgets back; Run() catches whatever a handler throws and
+// shows it with ShowDefaultErrorReport, because no exception may leave a Qt
+// slot. The two banner timers only swap pictures.
 #pragma once
 
 #include "capacitance.h"
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -65,9 +68,21 @@ private:
     template <typename Handler> bool Run(Handler handler);
     void SelectUnit(Exponent exponent);
     [[nodiscard]] QString CodeFieldText() const;
+    // Sets the value field's text, shown from its start; value is the exact
+    // Value behind the text, if there is one to keep.
+    void WriteValueField(const QString& text, std::optional<Value> value);
+    void PlaceCodeCaret(const QPointF& click);
+
+    // A text the program wrote into the value field and the Value it stands
+    // for; dropped as soon as the user changes the field.
+    struct WrittenValue {
+        QString text;
+        Value value;
+    };
 
     const char decimalSeparator_;
     Exponent CurrentExponent = 0; // the unit of the list's first entry, until FormShow
+    std::optional<WrittenValue> writtenValue_;
     bool shown_ = false;
     bool upperTickTakenEarly_ = false;
 

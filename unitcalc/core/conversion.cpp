@@ -170,7 +170,9 @@ std::string FormatConverted(Number number, char decimalSeparator) {
         fractionDigits.pop_back();
     }
     if (fractionDigits.empty()) {
-        fractionDigits = "0";
+        // Appended, not assigned from "0": at -O3, GCC 12 warns of an overlap
+        // (-Wrestrict) that cannot happen in its own inlined assignment code.
+        fractionDigits += '0';
     }
     // A negative value that rounds to zero is shown as plain zero.
     const bool roundsToZero = AllZeros(integerDigits) && AllZeros(fractionDigits);

@@ -43,6 +43,9 @@ TEST_P(ConvertRowTest, GivesTheFormattedResultOrNone) {
 
 const std::string kTooLarge(400, '9');
 const std::string kTooSmall = "0." + std::string(400, '0') + "1";
+// Built by appending: at -O3, GCC 12 warns of an overlap (-Wrestrict) that
+// cannot happen in its inlined code for "1" + std::string(305, '0').
+const std::string kOneE305 = std::string(1, '1').append(305, '0');
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ConvertRowTest,
@@ -97,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"PeriodUnderComma", 0, "4.7", ',', std::nullopt},
         ConvertCase{"GroupingUnderComma", 0, "1.000,5", ',', std::nullopt},
         ConvertCase{"InputTooLarge", 0, kTooLarge, '.', std::nullopt},
-        ConvertCase{"ResultOverflows", 4, "1" + std::string(305, '0'), '.', std::nullopt},
+        ConvertCase{"ResultOverflows", 4, kOneE305, '.', std::nullopt},
         ConvertCase{"IndexBelowRows", -1, "1", '.', std::nullopt},
         ConvertCase{"IndexAboveRows", 6, "1", '.', std::nullopt}),
     [](const ::testing::TestParamInfo<ConvertCase>& info) { return info.param.name; });

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -37,6 +38,8 @@ private slots:
 
     void startsWithEmptyInputsAndZeroOutputs();
     void windowFrameAndCaption();
+    void fontsResolveToANamedFace_data();
+    void fontsResolveToANamedFace();
     void layout_data();
     void layout();
     void rowControls_data();
@@ -169,6 +172,28 @@ void Form1Test::windowFrameAndCaption() {
 
     QCOMPARE(find<QGroupBox>(QStringLiteral("Frame1"))->title(), QStringLiteral("Tovrimo "));
     QCOMPARE(find<QGroupBox>(QStringLiteral("Frame2"))->title(), QString());
+}
+
+void Form1Test::fontsResolveToANamedFace_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("window") << "Form1";
+    QTest::newRow("input box") << "Text1_0";
+    QTest::newRow("row label") << "Label1_0";
+    QTest::newRow("link") << "lblURL";
+}
+
+// Where "MS Sans Serif" is missing, a metric-compatible stand-in takes its
+// place, not whatever the system's default sans serif is (DejaVu Sans on
+// Debian, which is wider).
+void Form1Test::fontsResolveToANamedFace() {
+    QFETCH(QString, name);
+    const QWidget* widget = name == QLatin1String("Form1") ? form_.get() : find<QWidget>(name);
+    QVERIFY(widget != nullptr);
+    const QStringList named = widget->font().families();
+    QVERIFY(!named.isEmpty());
+    QCOMPARE(named.front(), QStringLiteral("MS Sans Serif"));
+    const QString resolved = QFontInfo(widget->font()).family();
+    QVERIFY2(named.contains(resolved), qPrintable(resolved + " is not one of " + named.join(", ")));
 }
 
 void Form1Test::layout_data() {

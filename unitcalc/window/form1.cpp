@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QScreen>
+#include <QStringList>
 #include <QUrl>
 #include <cstddef>
 #include <string>
@@ -164,8 +165,20 @@ std::vector<int> TypedCharacterCodes(const QKeyEvent& event) {
     return codes;
 }
 
+// A designed face, then the faces that stand in where it is missing: close
+// metric matches, so the texts still fit their controls. Without them the
+// system's default sans serif would serve, which may be wider.
+QStringList WithStandIns(const QString& face) {
+    if (face == QLatin1String("MS Sans Serif")) {
+        return {face, QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                QStringLiteral("Arial")};
+    }
+    return {face};
+}
+
 QFont DefaultFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    font.setFamilies(WithStandIns(QStringLiteral("MS Sans Serif")));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     return font;
