@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Checks the Windows packages as a user of a clean Windows machine would meet
+# them, on this machine under wine.
+#   check-windows-package.sh imports ZIP
+#       every DLL that a shipped .exe or .dll imports is shipped too, or is
+#       part of every Windows 10/11 (packaging/windows/system-dlls.txt);
+#       wine's own DLLs would hide a missing one, so this reads the imports
+#   check-windows-package.sh zip ZIP PROGRAM=CAPTION...
+#       each program of the unpacked zip starts, in a new wine prefix with no
+#       other DLLs on its path, and shows its window with its caption
+#   check-windows-package.sh installer INSTALLER SHORTCUT... -- PROGRAM=CAPTION...
+#       a silent install (/S) puts the programs under Program Files, the
+#       named Start-menu shortcuts and an installed-apps entry in place; each
+#       installed program starts with its caption; a silent uninstall leaves
+#       no file, shortcut or entry behind
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wine-env.sh"
+source "$here/xvfb.sh"
+mode=$1
+package=$(realpath "$2")
+shift 2
+
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "${WINEPREFIX:-}" ] && "$wineserver" -k 2>/dev/null || true
+    xvfb_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# unpack ZIP: unpacks into $work/zip and prints the one folder it holds.
+unpack() {
+    mkdir -p "$work/zip"
+    (cd "$work/zip" && cmake -E tar xf "$1")
+    find "$work/zip" -mindepth 1 -maxdepth 1 -type d
+}
+
+# start_program EXE CAPTION: starts a Windows program and checks that its
+# window maps with exactly that caption, then ends it.
+start_program() {
+    local exe=$1 caption=$2 window shown
+    "$wine" "$exe" >"$work/program.log" 2>&1 &
+    app_pid=$!
+    # The first start in a new prefix may take a while.
+    window=$(wait_for_window "$app_pid" 60 --name '.') ||
+        { cat "$work/program.log" >&2; fail "$exe showed no window"; }
+    shown=$(xdotool getwindowname "$window")
+    [ "$shown" = "$caption" ] || fail "$exe shows [$shown], expected [$caption]"
+    echo "$(basename "$exe"): window with caption [$shown]"
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=
+    "$wineserver" -w
+}
+
+case $mode in
+imports)
+    tree=$(unpack "$package")
+    mapfile -t shipped < <(find "$tree" -iname '*.dll' -printf '%f\n' | tr '[:upper:]' '[:lower:]')
+    mapfile -t system < <(grep -v -e '^#' -e '^$' "$here/../packaging/windows/system-dlls.txt")
+    missing=0
+    while IFS= read -r -d '' binary; do
+        while read -r dll; do
+            dll=${dll,,}
+            if ! printf '%s\n' "${shipped[@]}" "${system[@]}" | grep -qxF "$dll"; then
+                echo "${binary#"$tree"/} imports $dll, which is neither shipped nor part of Windows" >&2
+                missing=1
+            fi
+        done < <(x86_64-w64-mingw32-objdump -p "$binary" | awk '/DLL Name:/ { print $3 }')
+    done < <(find "$tree" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+    [ "$missing" -eq 0 ] || fail "the zip lacks DLLs"
+    echo "every import of the $(find "$tree" \( -iname '*.exe' -o -iname '*.dll' \) | wc -l) shipped binaries is shipped or part of Windows"
+    ;;
+zip)
+    tree=$(unpack "$package")
+    xvfb_start
+    wine_prefix "$work/prefix"
+    unset WINEPATH
+    for pair in "$@"; do
+        start_program "$tree/${pair%%=*}.exe" "${pair#*=}"
+    done
+    ;;
+installer)
+    shortcuts=()
+    while [ "$1" != -- ]; do
+        shortcuts+=("$1")
+        shift
+    done
+    shift
+    xvfb_start
+    wine_prefix "$work/prefix"
+    unset WINEPATH
+    folder="$WINEPREFIX/drive_c/Program Files/captools"
+    menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\captools'
+
+    "$wine" "$package" /S
+    "$wineserver" -w
+    [ -f "$folder/Uninstall.exe" ] || fail "no Uninstall.exe in $folder"
+    for name in "${shortcuts[@]}"; do
+        [ -f "$menu/$name.lnk" ] || fail "no Start-menu shortcut $name"
+    done
+    "$wine" reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no installed-apps entry $key"
+    echo "installed $(find "$folder" -type f | wc -l) files, shortcuts ${shortcuts[*]} and $key"
+    for pair in "$@"; do
+        start_program "$folder/${pair%%=*}.exe" "${pair#*=}"
+    done
+
+    "$wine" "C:\\Program Files\\captools\\Uninstall.exe" /S
+    # The uninstaller runs on from a copy of itself and returns at once.
+    "$wineserver" -w
+    if [ -e "$folder" ]; then
+        find "$folder" >&2
+        fail "the uninstaller left $folder behind"
+    fi
+    for name in "${shortcuts[@]}"; do
+        [ ! -e "$menu/$name.lnk" ] || fail "the uninstaller left the shortcut $name"
+    done
+    ! "$wine" reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left $key"
+    echo "uninstalled: no file, shortcut or entry left"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
