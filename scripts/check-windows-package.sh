@@ -21,11 +21,13 @@ mode=$1
 package=$(realpath "$2")
 shift 2
 
+# Each check makes its own prefix and display, whatever the caller uses.
+unset WINEPREFIX DISPLAY
 work=$(mktemp -d)
 app_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "${WINEPREFIX:-}" ] && "$wineserver" -k 2>/dev/null || true
+    if [ -n "${WINEPREFIX:-}" ]; then "$wineserver" -k 2>/dev/null || true; fi
     xvfb_stop
     rm -rf "$work"
 }
@@ -63,13 +65,15 @@ start_program() {
 case $mode in
 imports)
     tree=$(unpack "$package")
-    mapfile -t shipped < <(find "$tree" -iname '*.dll' -printf '%f\n' | tr '[:upper:]' '[:lower:]')
-    mapfile -t system < <(grep -v -e '^#' -e '^$' "$here/../packaging/windows/system-dlls.txt")
+    declare -A known=()
+    while read -r dll; do
+        known[${dll,,}]=1
+    done < <(find "$tree" -iname '*.dll' -printf '%f\n'
+             grep -v -e '^#' -e '^$' "$here/../packaging/windows/system-dlls.txt")
     missing=0
     while IFS= read -r -d '' binary; do
         while read -r dll; do
-            dll=${dll,,}
-            if ! printf '%s\n' "${shipped[@]}" "${system[@]}" | grep -qxF "$dll"; then
+            if [ -z "${known[${dll,,}]:-}" ]; then
                 echo "${binary#"$tree"/} imports $dll, which is neither shipped nor part of Windows" >&2
                 missing=1
             fi

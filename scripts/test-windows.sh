@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The Windows stage of the test run: builds and packs the Windows programs
+# (scripts/build-windows.sh), then runs the same tests as on Linux, plus the
+# package checks, under wine on one virtual X server with one wine server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build-windows.sh
+build=${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}
+
+source scripts/wine-env.sh
+source scripts/xvfb.sh
+wine_prefix "$PWD/$build/wine-prefix"
+export CAPTOOLS_WINEPREFIX=$WINEPREFIX
+cleanup() {
+    "$wineserver" -k 2>/dev/null || true
+    xvfb_stop
+}
+trap cleanup EXIT
+xvfb_start
+# One server for the whole run, so each test program starts quickly, and
+# wine's own background programs started now, away from the tests' output,
+# which CTest reads until every process holding it has ended.
+"$wineserver" -p
+"$wine" wineboot >/dev/null 2>&1
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
+exit "$status"
