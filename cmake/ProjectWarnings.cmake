@@ -17,7 +17,3 @@ if(CAPTOOLS_WARNINGS_AS_ERRORS)
         target_compile_options(captools_warnings INTERFACE -Werror)
     endif()
 endif()
-
-# Every project target links the warnings, so the sanitizers ride along.
-include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
-target_link_libraries(captools_warnings INTERFACE captools::sanitizers)

@@ -23,7 +23,8 @@ endfunction()
 function(captools_add_window_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "LINK" "")
     add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE ${arg_LINK} captools::guitest captools::warnings)
+    target_link_libraries(${name}
+        PRIVATE ${arg_LINK} captools::guitest captools::warnings captools::sanitizers)
     add_test(NAME ${name} COMMAND ${name})
     if(CMAKE_CROSSCOMPILING)
         # Under wine the windows are real ones on one shared screen, whose
