@@ -5,7 +5,10 @@ add_library(captools::warnings ALIAS captools_warnings)
 if(MSVC)
     target_compile_options(captools_warnings INTERFACE /W4)
 else()
-    target_compile_options(captools_warnings INTERFACE -Wall -Wextra)
+    # Implicit narrowing and sign changes, C casts and names hiding names are
+    # where number code goes wrong quietly.
+    target_compile_options(captools_warnings INTERFACE
+        -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
 endif()
 
 # On in CI (scripts/test.sh), so that a warning fails the build that checks it.
