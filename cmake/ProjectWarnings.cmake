@@ -5,7 +5,10 @@ add_library(captools::warnings ALIAS captools_warnings)
 if(MSVC)
     target_compile_options(captools_warnings INTERFACE /W4)
 else()
-    target_compile_options(captools_warnings INTERFACE -Wall -Wextra)
+    # Implicit narrowing and sign changes, C casts and names hiding names are
+    # where number code goes wrong quietly.
+    target_compile_options(captools_warnings INTERFACE
+        -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
 endif()
 
 # On in CI (scripts/test.sh), so that a warning fails the build that checks it.
@@ -17,7 +20,3 @@ if(CAPTOOLS_WARNINGS_AS_ERRORS)
         target_compile_options(captools_warnings INTERFACE -Werror)
     endif()
 endif()
-
-# Every project target links the warnings, so the sanitizers ride along.
-include(${CMAKE_CURRENT_LIST_DIR}/Sanitizers.cmake)
-target_link_libraries(captools_warnings INTERFACE captools::sanitizers)

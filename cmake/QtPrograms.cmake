@@ -1,5 +1,12 @@
 # Helpers for the Qt programs and their tests.
 
+# captools::qt: Qt Widgets as every target of the project uses it. Only
+# connections with a context object, so that no slot outlives its receiver.
+add_library(captools_qt INTERFACE)
+add_library(captools::qt ALIAS captools_qt)
+target_link_libraries(captools_qt INTERFACE Qt6::Widgets)
+target_compile_definitions(captools_qt INTERFACE QT_NO_CONTEXTLESS_CONNECT)
+
 # captools_compile_resources(TARGET): compiles the target's .qrc files into it.
 # qt_standard_project_setup() turns on moc and uic only. The build machine's
 # rcc compresses with zstd by default, which a Qt cross-built without zstd
@@ -16,8 +23,8 @@ endfunction()
 function(captools_add_window_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "LINK" "")
     add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE ${arg_LINK} captools::guitest captools::warnings)
-    target_compile_definitions(${name} PRIVATE QT_NO_CONTEXTLESS_CONNECT)
+    target_link_libraries(${name}
+        PRIVATE ${arg_LINK} captools::guitest captools::warnings captools::sanitizers)
     add_test(NAME ${name} COMMAND ${name})
     if(CMAKE_CROSSCOMPILING)
         # Under wine the windows are real ones on one shared screen, whose

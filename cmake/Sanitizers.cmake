@@ -1,7 +1,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer as a target of their own,
-# empty unless CAPTOOLS_SANITIZE is on. captools::warnings links it, so every
-# target of the project that takes the warnings takes the sanitizers too,
-# and nothing else (imported libraries, the toolkit) does.
+# empty unless CAPTOOLS_SANITIZE is on. Each target of the project links it
+# by name, so that nothing else (imported libraries, the toolkit) is
+# instrumented; the fuzzers bring their own sanitizers instead.
 option(CAPTOOLS_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer (clang or gcc)" OFF)
 
 add_library(captools_sanitizers INTERFACE)

@@ -18,8 +18,8 @@ packages=(
     clang libclang-rt-14-dev
     # install and packaging checks
     desktop-file-utils appstream dpkg-dev file
-    # formatting
-    clang-format
+    # formatting and static checks
+    clang-format clang-tidy
 )
 if [ "${1:-}" = windows ]; then
     packages+=(

@@ -7,8 +7,9 @@ bash scripts/setup.sh
 # ---- Fuzzing: each libFuzzer target of the cores for a bounded time, as
 # many at once as there are cores; any finding fails the run. New inputs go
 # to the build tree; the committed seeds under fuzz/corpus are only read.
+# Each build folder below can be moved with its CAPTOOLS_*_BUILD_DIR.
 stage_start=$SECONDS
-fuzz_build=build-fuzz
+fuzz_build=${CAPTOOLS_FUZZ_BUILD_DIR:-build-fuzz}
 fuzz_seconds=${CAPTOOLS_FUZZ_SECONDS:-20}
 cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCAPTOOLS_BUILD_WINDOWS=OFF -DCAPTOOLS_BUILD_TESTS=OFF \
@@ -28,19 +29,37 @@ run_fuzzer() {
         return 1
     fi
 }
-export -f run_fuzzer
-export fuzz_build fuzz_seconds
-ls fuzz/corpus | xargs -P "$(nproc)" -I{} bash -c 'run_fuzzer {}'
+# A pool of background jobs. Every fuzzer runs for the same time, so a full
+# pool waits for its oldest one; waiting by pid also keeps the status of a
+# job that ended early, which wait -n can miss.
+fuzzers=()
+findings=0
+for corpus in fuzz/corpus/*/; do
+    if [ ${#fuzzers[@]} -ge "$(nproc)" ]; then
+        wait "${fuzzers[0]}" || findings=$((findings + 1))
+        fuzzers=("${fuzzers[@]:1}")
+    fi
+    run_fuzzer "$(basename "$corpus")" &
+    fuzzers+=("$!")
+done
+for pid in "${fuzzers[@]}"; do
+    wait "$pid" || findings=$((findings + 1))
+done
 echo "fuzzing took $((SECONDS - stage_start)) s"
+if [ "$findings" -ne 0 ]; then
+    echo "fuzzing: $findings fuzzer(s) failed"
+    exit 1
+fi
 
 # ---- The whole suite, windows included, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang; the normal build below uses the default
 # compiler). The suppressions cover leaks of Debian's uninstrumented
-# libraries only; see the file.
+# libraries only; see the file. clang-tidy is left to the normal build,
+# which reads the same code.
 stage_start=$SECONDS
-asan_build=build-asan
+asan_build=${CAPTOOLS_ASAN_BUILD_DIR:-build-asan}
 cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DCAPTOOLS_SANITIZE=ON
+    -DCMAKE_CXX_COMPILER=clang++ -DCAPTOOLS_SANITIZE=ON -DCAPTOOLS_CLANG_TIDY=OFF
 cmake --build "$asan_build" -j "$(nproc)"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0 \

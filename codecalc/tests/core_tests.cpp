@@ -1,4 +1,5 @@
 #include "capacitance.h"
+#include "case_name.h"
 
 #include <cctype>
 #include <cmath>
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RescaleCase{"pF_to_mF", 100000, -12, -3, "0.000100000000"},
                     RescaleCase{"pF_to_F_beyond_the_fixed_form", 1e30L, -12, 0, "1E18"},
                     RescaleCase{"F_to_pF_to_scientific", 1e5L, 0, -12, "1E17"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(Rescale, FollowsTheReciprocalRuleToTheBit) {
     // 1000 times the rounded reciprocal of 1000 is one ulp below 1; the text hides it.
@@ -128,8 +129,9 @@ TEST(Rescale, FollowsTheReciprocalRuleToTheBit) {
 }
 
 TEST(Rescale, ToTheSameUnitIsExact) {
+    const Exponent exponents[] = {0, -3, -12};
     for (const Value x : {0.1L, -3.3L, 1e-4940L, 1e4931L}) {
-        for (const Exponent e : {0, -3, -12}) {
+        for (const Exponent e : exponents) {
             EXPECT_EQ(Rescale(x, e, e), x);
         }
     }
@@ -179,8 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"109", -12, "1.000000000000"}, DecodeCase{"479", -12, "4.700000000000"},
         DecodeCase{"999", -12, "9.900000000000"}, DecodeCase{"478", -12, "0.470000000000"},
         DecodeCase{"228", -9, "0.000220000000"}),
-    [](const auto& info) {
-        return Name(info.param.code) + "_in_" + std::to_string(-info.param.unit);
+    [](const auto& testCase) {
+        return Name(testCase.param.code) + "_in_" + std::to_string(-testCase.param.unit);
     });
 
 TEST(DecodeCapacitorCode, ComputesTheMultiplierWithPowerOfTen) {
@@ -216,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeFailure{"third_blank_after_two", "12 ", "' ' is not a valid integer value"},
         DecodeFailure{"too_short", "12", "'' is not a valid integer value"},
         DecodeFailure{"empty", "", "'' is not a valid floating point value"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // ---------------------------------------------------------------- ParseValue
 
@@ -251,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"zero_with_a_huge_exponent", "0E99999", '.', 0.0L},
                     ParseCase{"formatted_text", "100000.000000000000", '.', 100000.0L},
                     ParseCase{"scientific_text", "1.5E20", '.', 1.5e20L}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // A scale that one power of ten cannot reach (below 10^-4932) is applied in
 // steps; the number itself may still be a normal value or a denormal.
@@ -286,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                           std::numeric_limits<Value>::min()},
         BelowOnePowerCase{"smallest_denormal", "3.6451995318824746026E-4951",
                           std::numeric_limits<Value>::denorm_min()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(ParseValue, ADenormalFormatsAsZero) {
     EXPECT_EQ(FormatValue(ParseValue("1E-4933", '.'), '.'), "0.000000000000");
@@ -332,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseFailure{"beyond_the_range_with_a_long_mantissa", "100000000000000000000E4915", '.'},
         ParseFailure{"mantissa_of_thousands_of_digits", "1" + std::string(5000, '0') + "E-5000",
                      '.'}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // A pasted text may hold a NUL; what() ends there, message() must not.
 TEST(ParseValue, ErrorMessageKeepsAnEmbeddedNul) {
@@ -382,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "1.23456789012346E18"},
                     FormatCase{"largest_value", std::numeric_limits<Value>::max(), '.',
                                "1.18973149535723E4932"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Rounding, FormatText,
@@ -404,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.123456789013"},
         FormatCase{"ulp_below_one", 1.0L - std::ldexp(1.0L, -64), '.', "1.000000000000"},
         FormatCase{"ulp_below_a_tenth", 0.1L - std::ldexp(1.0L, -67), '.', "0.100000000000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     SignsAndTinyValues, FormatText,
@@ -418,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"denormal", std::numeric_limits<Value>::denorm_min(), '.', "0.000000000000"},
         FormatCase{"negative_denormal", -std::numeric_limits<Value>::denorm_min(), '.',
                    "0.000000000000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     NotANumber, FormatText,
@@ -426,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"negative_infinity", -std::numeric_limits<Value>::infinity(), '.',
                                "-INF"},
                     FormatCase{"nan", std::numeric_limits<Value>::quiet_NaN(), '.', "NAN"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 // An 80-bit pattern: the 64-bit significand with its explicit integer bit,
 // then the sign and the 15-bit exponent.
@@ -449,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"pseudo_nan", FromBits(0x4000000000000000, 0x7FFF), '.', "NAN"},
                     FormatCase{"pseudo_denormal", FromBits(0x8000000000000001, 0), '.',
                                "0.000000000000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testsupport::CaseName());
 
 TEST(FormatValue, ReadsBackToTheSameText) {
     for (const Value v : {0.1L, 1.0L / 3, 2.0L / 3, 123456.789L, 1e15L, 1.5e20L, 9.87654321e-7L,

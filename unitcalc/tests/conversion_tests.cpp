@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "conversion.h"
 
 #include <cmath>
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"ResultOverflows", 4, kOneE305, '.', std::nullopt},
         ConvertCase{"IndexBelowRows", -1, "1", '.', std::nullopt},
         ConvertCase{"IndexAboveRows", 6, "1", '.', std::nullopt}),
-    [](const ::testing::TestParamInfo<ConvertCase>& info) { return info.param.name; });
+    testsupport::CaseName());
 
 struct FormatCase {
     const char* name;
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "179769313486232" + std::string(294, '0') + ".0"},
                       FormatCase{"CommaSeparator", 0.0047, ',', "0,0047"},
                       FormatCase{"CommaWholeNumber", 1000, ',', "1000,0"}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+    testsupport::CaseName());
 
 struct KeyFilterCase {
     const char* name;
@@ -185,9 +186,7 @@ TEST_P(KeyFilterTest, AcceptsExactlyDigitsBackspaceAndSeparators) {
 INSTANTIATE_TEST_SUITE_P(Separators, KeyFilterTest,
                          ::testing::Values(KeyFilterCase{"Period", '.', {8, '.'}},
                                            KeyFilterCase{"Comma", ',', {8, '.', ','}}),
-                         [](const ::testing::TestParamInfo<KeyFilterCase>& info) {
-                             return info.param.name;
-                         });
+                         testsupport::CaseName());
 
 TEST(KeyFilter, RefusesSignsBlanksEnterAndClipboardShortcuts) {
     // Comma, minus, blank, Enter, 'A', 'a', Ctrl+C, Ctrl+V, Ctrl+X.

@@ -314,9 +314,10 @@ QString MonkeyTest::BrokenInvariant() const {
     for (std::size_t row = 0; row < inputs_.size(); ++row) {
         const QString input = inputs_[row]->text();
         const QString output = outputs_[row]->text();
+        const QString outputBefore = outputsBefore_.at(static_cast<qsizetype>(row));
         const QString place = QStringLiteral("row %1 (\"%2\" gives \"%3\", was \"%4\")")
                                   .arg(row)
-                                  .arg(Visible(input), output, outputsBefore_[row]);
+                                  .arg(Visible(input), output, outputBefore);
         if (input.isEmpty()) {
             if (output != QStringLiteral("0.0")) {
                 return place + QStringLiteral(": an empty input shows 0.0");
@@ -331,7 +332,7 @@ QString MonkeyTest::BrokenInvariant() const {
             return place + QStringLiteral(": the conversion is \"%1\"")
                                .arg(QString::fromStdString(*converted));
         }
-        if (!converted && output != outputsBefore_[row]) {
+        if (!converted && output != outputBefore) {
             return place + QStringLiteral(": an input that does not convert keeps its output");
         }
     }
