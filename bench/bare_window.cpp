@@ -53,7 +53,7 @@ QLabel* Picture(QWidget* parent, const QPoint& position, const QSize& size) {
 // Seven text labels, two line edits, a five-entry list, a button and five
 // pictures (two of them hidden, as the second of each banner pair is).
 void BuildCalculatorLike(QWidget& window) {
-    const QStringList sans = {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"};
+    const QStringList sans = {"Microsoft Sans Serif", "MS Sans Serif", "Liberation Sans", "Arial"};
     const QFont caption = Face({"Times New Roman", "Liberation Serif"}, 16, true);
     const QFont field = Face(sans, 13, true);
     const QFont credit = Face({"Arial", "Liberation Sans"}, 12, true);
@@ -96,7 +96,7 @@ void BuildCalculatorLike(QWidget& window) {
 // box; one link label.
 void BuildConverterLike(QWidget& window) {
     QFont font;
-    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial"});
+    font.setFamilies({"Microsoft Sans Serif", "MS Sans Serif", "Liberation Sans", "Arial"});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     window.setFont(font);

@@ -6,6 +6,7 @@
 // clang-format on
 
 #include "capacitance.h"
+#include "fonts.h"
 #include "form1.h"
 #include "guitest.h"
 #include "publisher_settings.h"
@@ -15,13 +16,13 @@
 #include <QBitmap>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -48,6 +49,7 @@ private slots:
     void cleanup();
 
     void startsInMillifaradsWithZeroAndEmptyCode();
+    void computesInExtendedPrecisionOnceShown();
     void captionPlaceAndFrame();
     void cannotShrinkBelowItsDesignedSize();
     void fontsResolveToANamedFace_data();
@@ -227,6 +229,17 @@ int Form1Test::Shown(const char* first, const char* second) const {
     return one == two ? 0 : (one ? 1 : 2);
 }
 
+// The platform, style and font libraries that showing the window loads must
+// leave the x87 unit at 64-bit precision: at 53 bits this would round to 1.
+void Form1Test::computesInExtendedPrecisionOnceShown() {
+    QVERIFY(form_->isVisible());
+    // Read at run time, so that the compiler cannot work it out beforehand.
+    volatile codecalc::Value value = 1000;
+    volatile codecalc::Exponent from = -6;
+    volatile codecalc::Exponent to = -3;
+    QCOMPARE(codecalc::Rescale(value, from, to), 1.0L - std::ldexp(1.0L, -64));
+}
+
 void Form1Test::startsInMillifaradsWithZeroAndEmptyCode() {
     QCOMPARE(combo_->currentIndex(), int{mF});
     QCOMPARE(combo_->currentText(), QString::fromUtf8(codecalc::kUnitLabels[mF].data()));
@@ -275,9 +288,10 @@ void Form1Test::fontsResolveToANamedFace_data() {
                                  << "Arial";
 }
 
-// Where the designed face is missing, a metric-compatible stand-in takes its
-// place, not whatever the system's default sans serif is (DejaVu Sans on
-// Debian, which is wider).
+// The first installed face of those named serves: the designed one or a
+// metric-compatible stand-in, never whatever the system's default sans serif
+// is (DejaVu Sans on Debian, which is wider), and never a bitmap face that
+// does not scale with the screen ("MS Sans Serif" on Windows).
 void Form1Test::fontsResolveToANamedFace() {
     QFETCH(QString, name);
     QFETCH(QString, designedFace);
@@ -285,11 +299,7 @@ void Form1Test::fontsResolveToANamedFace() {
                                 ? form_.get()
                                 : static_cast<const QWidget*>(form_->findChild<QWidget*>(name));
     QVERIFY(widget);
-    const QStringList named = widget->font().families();
-    QVERIFY(!named.isEmpty());
-    QCOMPARE(named.front(), designedFace);
-    const QString resolved = QFontInfo(widget->font()).family();
-    QVERIFY2(named.contains(resolved), qPrintable(resolved + " is not one of " + named.join(", ")));
+    testsupport::VerifyResolvedFace(*widget, designedFace);
 }
 
 // The popup shows the labels as the closed list does: the exponent tails

@@ -49,11 +49,13 @@ const QString kSansSerif = QStringLiteral("MS Sans Serif");
 const QString kArial = QStringLiteral("Arial");
 const QString kTimes = QStringLiteral("Times New Roman");
 
-// A designed face, then the faces that stand in where it is missing: close
-// metric matches, so the texts still fit their controls.
+// A designed face with the faces that stand in where it is missing: close
+// metric matches, so the texts still fit their controls. "MS Sans Serif" is
+// a bitmap face on Windows, which does not scale with the screen, so its
+// scalable twin of the same metrics comes first wherever it is installed.
 [[nodiscard]] QStringList WithStandIns(const QString& face) {
     if (face == kSansSerif) {
-        return {face, QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+        return {QStringLiteral("Microsoft Sans Serif"), face, QStringLiteral("Liberation Sans"),
                 kArial};
     }
     if (face == kArial) {

@@ -1,3 +1,4 @@
+#include "fonts.h"
 #include "form1.h"
 #include "link_look.h"
 #include "site_settings.h"
@@ -10,7 +11,6 @@
 
 #include <QAccessible>
 #include <QClipboard>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -182,18 +182,15 @@ void Form1Test::fontsResolveToANamedFace_data() {
     QTest::newRow("link") << "lblURL";
 }
 
-// Where "MS Sans Serif" is missing, a metric-compatible stand-in takes its
-// place, not whatever the system's default sans serif is (DejaVu Sans on
-// Debian, which is wider).
+// The first installed face of those named serves: "MS Sans Serif" or a
+// metric-compatible stand-in, never whatever the system's default sans serif
+// is (DejaVu Sans on Debian, which is wider), and never a bitmap face that
+// does not scale with the screen ("MS Sans Serif" on Windows).
 void Form1Test::fontsResolveToANamedFace() {
     QFETCH(QString, name);
     const QWidget* widget = name == QLatin1String("Form1") ? form_.get() : find<QWidget>(name);
     QVERIFY(widget != nullptr);
-    const QStringList named = widget->font().families();
-    QVERIFY(!named.isEmpty());
-    QCOMPARE(named.front(), QStringLiteral("MS Sans Serif"));
-    const QString resolved = QFontInfo(widget->font()).family();
-    QVERIFY2(named.contains(resolved), qPrintable(resolved + " is not one of " + named.join(", ")));
+    testsupport::VerifyResolvedFace(*widget, QStringLiteral("MS Sans Serif"));
 }
 
 void Form1Test::layout_data() {

@@ -165,12 +165,15 @@ std::vector<int> TypedCharacterCodes(const QKeyEvent& event) {
     return codes;
 }
 
-// A designed face, then the faces that stand in where it is missing: close
+// A designed face with the faces that stand in where it is missing: close
 // metric matches, so the texts still fit their controls. Without them the
-// system's default sans serif would serve, which may be wider.
+// system's default sans serif would serve, which may be wider. "MS Sans
+// Serif" is a bitmap face on Windows, which does not scale with the screen,
+// so its scalable twin of the same metrics comes first wherever it is
+// installed.
 QStringList WithStandIns(const QString& face) {
     if (face == QLatin1String("MS Sans Serif")) {
-        return {face, QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+        return {QStringLiteral("Microsoft Sans Serif"), face, QStringLiteral("Liberation Sans"),
                 QStringLiteral("Arial")};
     }
     return {face};
