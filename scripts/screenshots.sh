@@ -8,10 +8,18 @@
 # shows: docs/NAME.png at scale 1 and docs/NAME@2x.png with QT_SCALE_FACTOR=2.
 # With SCALE (such as 1.5 or 3) it takes only docs/NAME@SCALEx.png, or
 # docs/NAME.png for 1.
+#   screenshots.sh --windows [BUILD_DIR]
+# takes the Windows programs of a cross build (default build-windows) under
+# wine instead, and writes docs/NAME-windows.png.
 # There is no window manager on the virtual screen, so the pictures show the
 # client area without a title bar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+windows=
+if [ "${1:-}" = --windows ]; then
+    windows=yes
+    shift
+fi
 build=${1:-build}
 scales=(1 2)
 if [ $# -ge 2 ]; then
@@ -88,6 +96,30 @@ grab() {
     cp "$current" "$output"
 }
 
+# shoot_windows NAME: runs BUILD_DIR/NAME.exe under wine in a prefix of its
+# own and writes docs/NAME-windows.png
+shoot_windows() {
+    local name=$1
+    local program=$build/$name.exe
+    [ -f "$program" ] || { echo "$program is not built" >&2; return 1; }
+    xvfb_start
+    xdotool mousemove 1023 767
+    "$wine" "$program" &
+    app_pid=$!
+    local window
+    window=$(wait_for_window "$app_pid" 60 --name .) || { echo "$name: no window" >&2; return 1; }
+    grab "$name" "$window" "docs/$name-windows.png"
+    stop
+    "$wineserver" -w
+}
+
+if [ -n "$windows" ]; then
+    source scripts/wine-env.sh
+    wine_prefix "$work/prefix"
+    shoot_windows codecalc
+    shoot_windows unitcalc
+    exit 0
+fi
 for scale in "${scales[@]}"; do
     shoot codecalc "$scale"
     shoot unitcalc "$scale"

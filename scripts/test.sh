@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test; ends with CTest's summary.
+# Sets up, builds and runs every test, Linux stages first, then Windows
+# under wine; ends with CTest's summary of the Windows stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -67,7 +68,7 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$asan_build" --output-on-failure -j "$(nproc)"
 echo "sanitizer build and tests took $((SECONDS - stage_start)) s"
 
-# ---- The normal build and every test; its summary ends the run. It is the
+# ---- The normal build and every test. It is the
 # Release build that the README installs, with warnings as errors, so that it
 # stays free of them. The benchmarks are built too, and run once each as
 # tests, so that they stay working; measuring is scripts/bench.sh's job.
@@ -76,3 +77,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAPTOOLS_WARNINGS_A
     -DCAPTOOLS_BUILD_BENCHMARKS=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# ---- The Windows programs, cross-built with warnings as errors, their tests
+# and their packages' checks under wine; its summary and time end the run. The first
+# run on a machine builds the Windows Qt into a cache (see the script).
+stage_start=$SECONDS
+CAPTOOLS_WARNINGS_AS_ERRORS=ON bash scripts/test-windows.sh
+echo "Windows stage took $((SECONDS - stage_start)) s"
