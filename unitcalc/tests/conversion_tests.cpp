@@ -13,12 +13,28 @@ using unitcalc::ConvertRow;
 using unitcalc::FormatConverted;
 using unitcalc::IsAcceptedKey;
 
-TEST(RowLabels, NameTheSixConversionsByIndex) {
-    const std::vector<std::string> expected = {"pF > nF", "pF > uF", "nF > uF",
-                                               "uF > nF", "uF > pF", "nF > pF"};
-    ASSERT_EQ(unitcalc::kRowLabels.size(), expected.size());
+// The window and the benchmarks read the rows from this table; the
+// conversions below check each row's factor and direction by its results.
+TEST(Rows, NameTheSixConversionsByIndex) {
+    using unitcalc::Direction;
+    struct Expected {
+        std::string label;
+        int exponent;
+        Direction direction;
+    };
+    const std::vector<Expected> expected = {
+        {"pF > nF", 3, Direction::Divide},   {"pF > uF", 6, Direction::Divide},
+        {"nF > uF", 3, Direction::Divide},   {"uF > nF", 3, Direction::Multiply},
+        {"uF > pF", 6, Direction::Multiply}, {"nF > pF", 3, Direction::Multiply},
+    };
+    ASSERT_EQ(unitcalc::kRows.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(unitcalc::kRowLabels[i], expected[i]) << "row " << i;
+        SCOPED_TRACE(i);
+        const unitcalc::Row& row = unitcalc::kRows[i];
+        EXPECT_EQ(row.index, static_cast<int>(i));
+        EXPECT_EQ(row.label, expected[i].label);
+        EXPECT_EQ(row.exponent, expected[i].exponent);
+        EXPECT_EQ(row.direction, expected[i].direction);
     }
 }
 
