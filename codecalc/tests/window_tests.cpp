@@ -250,6 +250,10 @@ void Form1Test::captionPlaceAndFrame() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(form_->minimumSize() != form_->maximumSize());
     QCOMPARE(form_->font().pixelSize(), 11);
+    const QList<QSize> iconSizes = form_->windowIcon().availableSizes();
+    for (const int size : {16, 32, 48, 64}) {
+        QVERIFY2(iconSizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
 }
 
 // The border is sizeable, but not below the designed client area, which
