@@ -6,6 +6,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace codecalc {
@@ -232,6 +233,7 @@ class ParseValid : public testing::TestWithParam<ParseCase> {};
 TEST_P(ParseValid, ReadsTheNumber) {
     const ParseCase& c = GetParam();
     EXPECT_EQ(ParseValue(c.text, c.separator), c.expected);
+    EXPECT_EQ(TryParseValue(c.text, c.separator), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,6 +309,7 @@ class ParseInvalid : public testing::TestWithParam<ParseFailure> {};
 
 TEST_P(ParseInvalid, RaisesAConversionErrorNamingTheText) {
     const ParseFailure& c = GetParam();
+    EXPECT_EQ(TryParseValue(c.text, c.separator), std::nullopt);
     try {
         (void)ParseValue(c.text, c.separator);
         ADD_FAILURE() << "parsed";

@@ -190,7 +190,6 @@ private:
     QString PickInPopup(Random& random);
     QString SettlePopup(Random& random);
     [[nodiscard]] QString BrokenInvariant(const std::vector<SeenDialog>& dialogs) const;
-    [[nodiscard]] bool IsValue(const QString& text) const;
     [[nodiscard]] QWidget* Focused() const;
 
     char separator_ = '.';
@@ -206,16 +205,6 @@ private:
 
 QWidget* MonkeyTest::Focused() const {
     return testsupport::Focused(form_.get());
-}
-
-bool MonkeyTest::IsValue(const QString& text) const {
-    try {
-        static_cast<void>(codecalc::ParseValue(text.toStdString(), separator_));
-        return true;
-    } catch (const codecalc::ConversionError&) {
-    } catch (const codecalc::OverflowError&) {
-    }
-    return false;
 }
 
 QString MonkeyTest::Key(Random& random) {
@@ -373,7 +362,8 @@ QString MonkeyTest::BrokenInvariant(const std::vector<SeenDialog>& dialogs) cons
     }
     // An unreadable value is allowed only while the field is being edited;
     // leaving it repairs it.
-    if (!IsValue(edit4_->text()) && form_->focusWidget() != edit4_) {
+    if (!codecalc::TryParseValue(edit4_->text().toStdString(), separator_) &&
+        form_->focusWidget() != edit4_) {
         return QStringLiteral("the value field holds \"%1\" without focus")
             .arg(Visible(edit4_->text()));
     }

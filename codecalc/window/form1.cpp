@@ -154,17 +154,6 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     return true;
 }
 
-[[nodiscard]] bool IsValue(const QString& text, char decimalSeparator) {
-    try {
-        static_cast<void>(ParseValue(text.toStdString(), decimalSeparator));
-        return true;
-    } catch (const ConversionError&) {
-        return false;
-    } catch (const OverflowError&) {
-        return false;
-    }
-}
-
 // A position of the code field that holds a digit; '_' shows one not filled
 // in, and a typed blank reads as not filled in too.
 [[nodiscard]] bool IsFilledCodePosition(QChar shown) {
@@ -501,7 +490,7 @@ void Form1::Edit4Exit() {
     if (IsEmptyWhenTrimmed(Edit4->text())) {
         WriteValueField(QStringLiteral("0"), std::nullopt);
     }
-    if (!IsValue(Edit4->text(), decimalSeparator_)) {
+    if (!TryParseValue(Edit4->text().toStdString(), decimalSeparator_)) {
         WriteValueField(QStringLiteral("0"), std::nullopt);
     }
 }
