@@ -134,6 +134,11 @@ void PrintTo(const FormatCase& c, std::ostream* out) {
 
 class FormatConvertedTest : public ::testing::TestWithParam<FormatCase> {};
 
+// No row yields these (ConvertRow gives no result for them); the texts say
+// what they are.
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+
 TEST_P(FormatConvertedTest, WritesTheExpectedText) {
     const FormatCase& c = GetParam();
     EXPECT_EQ(FormatConverted(c.number, c.separator), c.expected);
@@ -161,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"FifteenIntegerDigits", 1e15 / 3.0, '.', "333333333333333.0"},
                       FormatCase{"SixteenIntegerDigits", 2e16 / 3.0, '.', "6666666666666670.0"},
                       FormatCase{"NoGrouping", 1234567.0, '.', "1234567.0"},
+                      FormatCase{"Infinity", kInfinity, '.', "inf"},
+                      FormatCase{"NegativeInfinity", -kInfinity, '.', "-inf"},
+                      FormatCase{"NotANumber", kNotANumber, '.', "nan"},
                       FormatCase{"Largest", std::numeric_limits<double>::max(), '.',
                                  "179769313486232" + std::string(294, '0') + ".0"},
                       FormatCase{"CommaSeparator", 0.0047, ',', "0,0047"},
