@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QUrl>
 #include <QtTest>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -290,18 +292,23 @@ void Form1Test::accessibleNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("description");
-    AddRow("input 0", "Text1_0", "pF > nF input", "Picofarads to convert to nanofarads");
-    AddRow("input 1", "Text1_1", "pF > uF input", "Picofarads to convert to microfarads");
-    AddRow("input 2", "Text1_2", "nF > uF input", "Nanofarads to convert to microfarads");
-    AddRow("input 3", "Text1_3", "uF > nF input", "Microfarads to convert to nanofarads");
-    AddRow("input 4", "Text1_4", "uF > pF input", "Microfarads to convert to picofarads");
-    AddRow("input 5", "Text1_5", "nF > pF input", "Nanofarads to convert to picofarads");
-    AddRow("output 0", "Text2_0", "pF > nF result", "Picofarads converted to nanofarads");
-    AddRow("output 1", "Text2_1", "pF > uF result", "Picofarads converted to microfarads");
-    AddRow("output 2", "Text2_2", "nF > uF result", "Nanofarads converted to microfarads");
-    AddRow("output 3", "Text2_3", "uF > nF result", "Microfarads converted to nanofarads");
-    AddRow("output 4", "Text2_4", "uF > pF result", "Microfarads converted to picofarads");
-    AddRow("output 5", "Text2_5", "nF > pF result", "Nanofarads converted to picofarads");
+    // Each row's label and the words of its two units.
+    const std::array<std::array<QString, 3>, 6> rows = {{
+        {"pF > nF", "Picofarads", "nanofarads"},
+        {"pF > uF", "Picofarads", "microfarads"},
+        {"nF > uF", "Nanofarads", "microfarads"},
+        {"uF > nF", "Microfarads", "nanofarads"},
+        {"uF > pF", "Microfarads", "picofarads"},
+        {"nF > pF", "Nanofarads", "picofarads"},
+    }};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const auto& [label, from, to] = rows[row];
+        const QString n = QString::number(row);
+        AddRow(qPrintable("input " + n), "Text1_" + n, label + " input",
+               from + " to convert to " + to);
+        AddRow(qPrintable("output " + n), "Text2_" + n, label + " result",
+               from + " converted to " + to);
+    }
     AddRow("link", "lblURL", QStringLiteral("Link to ") + unitcalc::kSiteName,
            "Opens the sponsor's web site in the browser");
 }
