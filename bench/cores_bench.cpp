@@ -3,6 +3,7 @@
 // six snprintf("%.13f") per recompute of the converter's six rows.
 #include "capacitance.h"
 #include "conversion.h"
+#include "row_multipliers.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -20,9 +21,6 @@ constexpr std::array<long double, 8> kValues = {0.1L,   100.0L,   100000.0L, 4.7
 
 // Texts the converter's rows receive: a short entry, decimals, a long one.
 constexpr std::array<std::string_view, 4> kInputs = {"4", "47.5", "0.0033", "123456789.25"};
-
-// The factors of the six rows (pF>nF, pF>uF, nF>uF, uF>nF, uF>pF, nF>pF).
-constexpr std::array<double, 6> kFactors = {1e-3, 1e-6, 1e-3, 1e3, 1e6, 1e3};
 
 template <typename Table> [[nodiscard]] const auto& Cycle(const Table& table, std::size_t& i) {
     const auto& item = table[i];
@@ -71,8 +69,8 @@ void ConvertSixRows(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string_view input = Cycle(kInputs, i);
-        for (int row = 0; row < 6; ++row) {
-            benchmark::DoNotOptimize(unitcalc::ConvertRow(row, input, '.'));
+        for (const unitcalc::Row& row : unitcalc::kRows) {
+            benchmark::DoNotOptimize(unitcalc::ConvertRow(row.index, input, '.'));
         }
     }
 }
@@ -82,12 +80,14 @@ void BaselineSixSnprintfF(benchmark::State& state) {
     for (std::size_t k = 0; k < kInputs.size(); ++k) {
         numbers[k] = std::stod(std::string(kInputs[k]));
     }
+    const auto multipliers = bench::RowMultipliers();
     std::size_t i = 0;
     char text[400];
     for (auto _ : state) {
         const double number = Cycle(numbers, i);
-        for (const double factor : kFactors) {
-            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.13f", number * factor));
+        for (const double multiplier : multipliers) {
+            benchmark::DoNotOptimize(
+                std::snprintf(text, sizeof text, "%.13f", number * multiplier));
             benchmark::ClobberMemory();
         }
     }

@@ -5,6 +5,7 @@
 // edit, and the six result boxes' setText). It should stay within 3x their sum.
 #include "form1.h"
 #include "offscreen_main.h"
+#include "row_multipliers.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QWidget>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,11 +22,10 @@
 
 namespace {
 
-constexpr int kRows = 6;
+constexpr std::size_t kRowCount = unitcalc::kRows.size();
 // Row 0 (pF > nF) alternates between "47" and "4": a digit, then Backspace.
 constexpr std::array<Qt::Key, 2> kKeys = {Qt::Key_7, Qt::Key_Backspace};
 constexpr std::array<double, 2> kPicofarads = {47.0, 4.0};
-constexpr std::array<double, kRows> kFactors = {1e-3, 1e-6, 1e-3, 1e3, 1e6, 1e3};
 
 QLineEdit* Find(const QWidget& window, const QString& name) {
     auto* box = window.findChild<QLineEdit*>(name);
@@ -56,13 +57,14 @@ std::vector<std::unique_ptr<QWidget>> bench::RegisterWindowBenchmarks() {
     QCoreApplication::processEvents();
 
     QLineEdit* input = Find(*form, QStringLiteral("Text1_0"));
-    std::array<QLineEdit*, kRows> outputs{};
-    for (int row = 0; row < kRows; ++row) {
-        outputs[static_cast<std::size_t>(row)] = Find(*form, QStringLiteral("Text2_%1").arg(row));
+    std::array<QLineEdit*, kRowCount> outputs{};
+    for (const unitcalc::Row& row : unitcalc::kRows) {
+        outputs[static_cast<std::size_t>(row.index)] =
+            Find(*form, QStringLiteral("Text2_%1").arg(row.index));
     }
 
     // Each keystroke's texts, as the window writes them.
-    std::array<std::array<QString, kRows>, 2> written;
+    std::array<std::array<QString, kRowCount>, 2> written;
     QTest::keyClick(input, Qt::Key_4);
     QTest::keyClick(plainBox, Qt::Key_4);
     for (std::size_t k = 0; k < kKeys.size(); ++k) {
@@ -84,18 +86,20 @@ std::vector<std::unique_ptr<QWidget>> bench::RegisterWindowBenchmarks() {
             QTest::keyClick(input, kKeys[k]);
         }
     });
-    benchmark::RegisterBenchmark("Baseline/6x_snprintf_13f", [](benchmark::State& state) {
-        char text[400];
-        std::size_t k = 1;
-        for (auto _ : state) {
-            k ^= 1;
-            for (const double factor : kFactors) {
-                benchmark::DoNotOptimize(
-                    std::snprintf(text, sizeof text, "%.13f", kPicofarads[k] * factor));
-                benchmark::ClobberMemory();
+    const auto multipliers = bench::RowMultipliers();
+    benchmark::RegisterBenchmark(
+        "Baseline/6x_snprintf_13f", [multipliers](benchmark::State& state) {
+            char text[400];
+            std::size_t k = 1;
+            for (auto _ : state) {
+                k ^= 1;
+                for (const double multiplier : multipliers) {
+                    benchmark::DoNotOptimize(
+                        std::snprintf(text, sizeof text, "%.13f", kPicofarads[k] * multiplier));
+                    benchmark::ClobberMemory();
+                }
             }
-        }
-    });
+        });
     benchmark::RegisterBenchmark("Baseline/plain_keystroke", [plainBox](benchmark::State& state) {
         static std::size_t k = 1;
         for (auto _ : state) {

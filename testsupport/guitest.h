@@ -1,64 +1,129 @@
 // Shared by the window tests of both programs: a main() that puts Qt on the
-// offscreen platform (unless the caller chose one) and pins the C locale, and a
-// watcher that answers modal message boxes so that a test never hangs on one.
+// offscreen platform (unless the caller chose one) and pins the C locale; a
+// watcher that answers every dialog as it shows, so that no test hangs on one
+// and a dialog nobody asked for fails the test; and the rows of _data()
+// tables. Nothing here depends on the platform: under wine the same tests
+// run on real windows.
 #pragma once
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QMessageBox>
-#include <QPointer>
+#include <QObject>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <QtTest>
-#include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
 
-struct SeenMessageBox {
+// What a dialog showed, with the watcher's note of that moment.
+struct SeenDialog {
+    QString kind; // the class name, "QMessageBox" for a message box
     QString title;
-    QString text;
+    QString text; // a message box's text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
+    QString note;
 };
 
-// Polls for a modal QMessageBox while it lives, records what it showed and
-// presses its default button (or closes it). Any other modal widget is closed
-// too and recorded with an empty title, so that an unexpected dialog fails a
-// test's expectations instead of blocking it.
+// Records every dialog, and any other modal window, as it shows, and answers
+// it the moment its modal loop starts (a zero-time shot runs inside that
+// loop): a message box with its default button, another dialog by rejecting
+// it, any other window by closing it. A test takes the dialogs it caused;
+// one left over is one nobody asked for.
 class ModalWatcher : public QObject {
 public:
-    explicit ModalWatcher(QObject* parent = nullptr)
-        : QObject(parent) {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, this, &ModalWatcher::poll);
-        timer_.start();
+    // note, if given, is asked what to record beside each dialog, such as a
+    // field's text at that moment.
+    explicit ModalWatcher(std::function<QString()> note = {})
+        : note_(std::move(note)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ModalWatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+    ModalWatcher(const ModalWatcher&) = delete;
+    ModalWatcher& operator=(const ModalWatcher&) = delete;
+
+    [[nodiscard]] const std::vector<SeenDialog>& seen() const { return seen_; }
+
+    // The dialogs seen since the last take, which the caller expected.
+    [[nodiscard]] std::vector<SeenDialog> take() { return std::exchange(seen_, {}); }
+
+    // What a test's cleanup() fails it with: the dialogs nobody took.
+    [[nodiscard]] QString unasked() const {
+        QStringList shown;
+        for (const SeenDialog& dialog : seen_) {
+            shown << QStringLiteral("%1 \"%2\" \"%3\"").arg(dialog.kind, dialog.title, dialog.text);
+        }
+        return shown.isEmpty() ? QString()
+                               : QStringLiteral("a dialog nobody asked for: ") +
+                                     shown.join(QStringLiteral(", "));
     }
 
-    [[nodiscard]] const std::vector<SeenMessageBox>& seen() const { return seen_; }
-    void clear() { seen_.clear(); }
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            auto* window = qobject_cast<QWidget*>(watched);
+            if (window != nullptr && window->isWindow() &&
+                (qobject_cast<QDialog*>(window) != nullptr || window->isModal())) {
+                Answer(window);
+            }
+        }
+        return false;
+    }
 
 private:
-    void poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            return;
+    void Answer(QWidget* window) {
+        SeenDialog seen;
+        seen.kind = QString::fromLatin1(window->metaObject()->className());
+        seen.title = window->windowTitle();
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box != nullptr) {
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.buttons = box->standardButtons();
         }
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
-            if (QAbstractButton* button = box->defaultButton()) {
-                button->click();
+        if (note_) {
+            seen.note = note_();
+        }
+        seen_.push_back(seen);
+        QTimer::singleShot(0, window, [window, box] {
+            if (box != nullptr) {
+                if (QPushButton* button = box->defaultButton()) {
+                    button->click();
+                } else {
+                    box->close();
+                }
+            } else if (auto* dialog = qobject_cast<QDialog*>(window)) {
+                dialog->reject();
             } else {
-                box->close();
+                window->close();
             }
-            return;
-        }
-        seen_.push_back({});
-        modal->close();
+        });
     }
 
-    QTimer timer_;
-    std::vector<SeenMessageBox> seen_;
+    std::function<QString()> note_;
+    std::vector<SeenDialog> seen_;
 };
+
+// For a window test's cleanup(): a dialog the test did not take fails it.
+inline void VerifyNoDialogLeft(const ModalWatcher& watcher) {
+    const QString unasked = watcher.unasked();
+    QVERIFY2(unasked.isEmpty(), qPrintable(unasked));
+}
+
+// One row of a _data() table: its name, then a value for each column, in
+// the columns' order and of their exact types.
+template <typename... Values> void AddRow(const char* name, const Values&... values) {
+    (QTest::newRow(name) << ... << values);
+}
 
 inline void PrepareGuiTestEnvironment() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -1,9 +1,12 @@
-// Pieces the seeded monkeys on both windows share: the random source, the
-// user actions they do alike, and the run's seed, trace and replay.
+// Pieces the seeded monkeys on both windows share: the random source and the
+// characters it types, the user actions they do alike with their key table,
+// the run's seed, trace and replay, and the run loop itself.
 //
 // Every helper draws from the random source in a fixed order, so that a
 // seed gives the same actions on every compiler and standard library.
 #pragma once
+
+#include "guitest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,12 +60,25 @@ inline void PrintAction(qsizetype index, const QString& action) {
     std::fputs(qPrintable(QString::number(index) + QStringLiteral(": ") + action + u'\n'), stderr);
 }
 
-// The monkey's dice; each program adds the texts it pastes.
+// Characters a technician's keyboard, clipboard or input method may bring:
+// the digits and signs of numbers, both separators, letters, blanks and
+// controls, and non-ASCII text including a character outside the BMP.
+inline QStringList BaseCharacters() {
+    QStringList characters;
+    for (const QChar character :
+         QStringLiteral("01234567890147.,eE+- aZx'\t\nµñ€中\u00a0\u2212٣１")) {
+        characters << QString(character);
+    }
+    return characters << QStringLiteral("😀") << QString(QChar(0));
+}
+
+// The monkey's dice; each program adds the characters it types beside the
+// base ones, and the texts it pastes.
 class MonkeyRandom {
 public:
-    MonkeyRandom(std::uint64_t seed, QStringList characters)
+    MonkeyRandom(std::uint64_t seed, const QStringList& extraCharacters)
         : engine_(seed)
-        , characters_(std::move(characters)) {}
+        , characters_(BaseCharacters() + extraCharacters) {}
 
     // Plain modulo keeps the sequence the same with every standard library.
     int Below(int bound) { return static_cast<int>(engine_() % static_cast<std::uint64_t>(bound)); }
@@ -112,7 +128,45 @@ struct KeyPress {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     const char* name;
+    // The converter's key filter eats it: it types a control character or a
+    // blank. (The calculator has no key filter.)
+    bool refused;
 };
+
+// The editing, moving and clipboard keys of both monkeys.
+inline const std::vector<KeyPress>& KeyPresses() {
+    static const std::vector<KeyPress> presses = {
+        {Qt::Key_Backspace, {}, "Backspace", false},
+        {Qt::Key_Delete, {}, "Delete", false},
+        {Qt::Key_Left, {}, "Left", false},
+        {Qt::Key_Right, {}, "Right", false},
+        {Qt::Key_Up, {}, "Up", false},
+        {Qt::Key_Down, {}, "Down", false},
+        {Qt::Key_Home, {}, "Home", false},
+        {Qt::Key_End, {}, "End", false},
+        {Qt::Key_PageUp, {}, "PageUp", false},
+        {Qt::Key_PageDown, {}, "PageDown", false},
+        {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left", false},
+        {Qt::Key_Right, Qt::ShiftModifier, "Shift+Right", false},
+        {Qt::Key_Home, Qt::ShiftModifier, "Shift+Home", false},
+        {Qt::Key_End, Qt::ShiftModifier, "Shift+End", false},
+        {Qt::Key_Return, {}, "Return", true},
+        {Qt::Key_Escape, {}, "Escape", true},
+        {Qt::Key_Space, {}, "Space", true},
+        {Qt::Key_Insert, {}, "Insert", false},
+        {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert", false},
+        {Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Insert", false},
+        {Qt::Key_Delete, Qt::ShiftModifier, "Shift+Delete", false},
+        {Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace", true},
+        {Qt::Key_A, Qt::ControlModifier, "Ctrl+A", true},
+        {Qt::Key_C, Qt::ControlModifier, "Ctrl+C", true},
+        {Qt::Key_V, Qt::ControlModifier, "Ctrl+V", true},
+        {Qt::Key_X, Qt::ControlModifier, "Ctrl+X", true},
+        {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z", true},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z", true},
+    };
+    return presses;
+}
 
 inline QString Press(QWidget* target, const KeyPress& press) {
     QTest::keyClick(target, press.key, press.modifiers);
@@ -283,5 +337,30 @@ private:
     bool trace_;
     QStringList actions_;
 };
+
+// The monkey itself: run.count() times, act does one action and says what it
+// did; the window settles, the watcher's dialogs of that action are taken,
+// and brokenInvariant says what is wrong, if anything. Returns the line that
+// fails the run (the whole action list printed), or nothing.
+[[nodiscard]] inline QString
+RunMonkey(MonkeyRun& run, QWidget* window, ModalWatcher& watcher,
+          const std::function<QString()>& act,
+          const std::function<QString(const std::vector<SeenDialog>&)>& brokenInvariant) {
+    for (int index = 0; index < run.count(); ++index) {
+        QString action = act();
+        action += Settle(window);
+        const std::vector<SeenDialog> dialogs = watcher.take();
+        for (const SeenDialog& dialog : dialogs) {
+            action +=
+                QStringLiteral(" [%1 \"%2\" answered]").arg(dialog.kind, Visible(dialog.text));
+        }
+        run.Done(action);
+        const QString broken = brokenInvariant(dialogs);
+        if (!broken.isEmpty()) {
+            return run.Failure(broken);
+        }
+    }
+    return {};
+}
 
 } // namespace testsupport

@@ -356,7 +356,7 @@ Value DecodeCapacitorCode(std::string_view codeText) {
     return PowerOfTen(MultiplierExponent(*multiplier)) * significand;
 }
 
-Value ParseValue(std::string_view text, char decimalSeparator) {
+std::optional<Value> TryParseValue(std::string_view text, char decimalSeparator) {
     const std::size_t end = text.size();
     std::size_t i = 0;
     const auto skipBlanks = [&] {
@@ -395,7 +395,7 @@ Value ParseValue(std::string_view text, char decimalSeparator) {
         fractionDigits = text.substr(fractionStart, i - fractionStart);
     }
     if (!seenMantissa) {
-        throw ConversionError::FloatingPoint(text);
+        return std::nullopt;
     }
 
     if (i < end && (text[i] == 'E' || text[i] == 'e')) {
@@ -411,7 +411,7 @@ Value ParseValue(std::string_view text, char decimalSeparator) {
 
     skipBlanks();
     if (i != end || IsInfinite(mantissa)) {
-        throw ConversionError::FloatingPoint(text);
+        return std::nullopt;
     }
 
     Value magnitude = mantissa;
@@ -425,21 +425,29 @@ Value ParseValue(std::string_view text, char decimalSeparator) {
             // still be a small normal value or a denormal. (Upwards, a
             // non-zero mantissa, at least 1, times 10^4933 always overflows.)
             if (scale > 0) {
-                throw ConversionError::FloatingPoint(text);
+                return std::nullopt;
             }
             std::string digits(integerDigits);
             digits += fractionDigits;
             const std::optional<Value> scaled = ScaleBelowRange(digits, -scale);
             if (!scaled) {
-                throw ConversionError::FloatingPoint(text);
+                return std::nullopt;
             }
             magnitude = *scaled;
         }
         if (IsInfinite(magnitude)) {
-            throw ConversionError::FloatingPoint(text);
+            return std::nullopt;
         }
     }
     return negative ? -magnitude : magnitude;
+}
+
+Value ParseValue(std::string_view text, char decimalSeparator) {
+    const std::optional<Value> value = TryParseValue(text, decimalSeparator);
+    if (!value) {
+        throw ConversionError::FloatingPoint(text);
+    }
+    return *value;
 }
 
 std::string FormatValue(Value value, char decimalSeparator) {

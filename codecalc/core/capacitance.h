@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -77,6 +78,10 @@ public:
 // the smallest denormal or above the largest value, or a mantissa that
 // overflows by itself.
 [[nodiscard]] Value ParseValue(std::string_view text, char decimalSeparator);
+
+// ParseValue for a text that need only be checked: no value where ParseValue
+// would throw.
+[[nodiscard]] std::optional<Value> TryParseValue(std::string_view text, char decimalSeparator);
 
 // The value field's text: fixed notation with 12 decimals and at most 15
 // significant digits ("0.100000000000"), or, from 10^15 up, the scientific

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace codecalc {
@@ -48,10 +49,34 @@ TEST(UnitLabels, WriteTheMicroUnitWithTheMicroSign) {
 }
 
 TEST(UnitExponent, IsReadFromTheTextNotThePosition) {
-    EXPECT_EQ(UnitExponent("anything x10^+07"), 7);
-    EXPECT_EQ(UnitExponent("-12"), -12);
-    EXPECT_THROW((void)UnitExponent("x10^abc"), ConversionError);
-    EXPECT_THROW((void)UnitExponent("999"), ConversionError); // beyond a signed 8-bit exponent
+    struct Read {
+        const char* label;
+        Exponent exponent;
+    };
+    const Read read[] = {
+        {"anything x10^+07", 7},
+        {"-12", -12},
+        // The edges of the signed 8-bit range that three characters can
+        // write: its top, and -99 (its bottom, -128, would need four).
+        {"x10^127", 127},
+        {"x10^-99", -99},
+    };
+    for (const Read& c : read) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(UnitExponent(c.label), c.exponent);
+    }
+    const char* const refused[] = {
+        "x10^abc",
+        "999",     // beyond a signed 8-bit exponent
+        "x10^128", // just beyond it
+        // A non-digit fails even where the digits alone would be in range.
+        "x10^1.5",
+        "x10^12 ",
+    };
+    for (const char* label : refused) {
+        SCOPED_TRACE(label);
+        EXPECT_THROW((void)UnitExponent(label), ConversionError);
+    }
 }
 
 // ---------------------------------------------------------------- PowerOfTen
@@ -234,6 +259,7 @@ class ParseValid : public testing::TestWithParam<ParseCase> {};
 TEST_P(ParseValid, ReadsTheNumber) {
     const ParseCase& c = GetParam();
     EXPECT_EQ(ParseValue(c.text, c.separator), c.expected);
+    EXPECT_EQ(TryParseValue(c.text, c.separator), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,6 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"small_exponent", "1e-2", '.', PowerOfTen(-2)},
                     ParseCase{"lone_separator", ".", '.', 0.0L},
                     ParseCase{"trailing_separator", "4.", '.', 4.0L},
+                    ParseCase{"blanks_after_the_exponent", "1E3  ", '.', 1000.0L},
                     ParseCase{"empty_exponent", "7E", '.', 7.0L},
                     ParseCase{"signed_empty_exponent", "7e+", '.', 7.0L},
                     ParseCase{"comma_separator", "1,5", ',', 1.5L},
@@ -309,6 +336,7 @@ class ParseInvalid : public testing::TestWithParam<ParseFailure> {};
 
 TEST_P(ParseInvalid, RaisesAConversionErrorNamingTheText) {
     const ParseFailure& c = GetParam();
+    EXPECT_EQ(TryParseValue(c.text, c.separator), std::nullopt);
     try {
         (void)ParseValue(c.text, c.separator);
         ADD_FAILURE() << "parsed";
@@ -325,8 +353,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseFailure{"point_under_comma", "1.5", ','}, ParseFailure{"two_separators", "1.2.3", '.'},
         ParseFailure{"double_sign", "--1", '.'}, ParseFailure{"lone_sign", "-", '.'},
         ParseFailure{"exponent_only", "E5", '.'}, ParseFailure{"blank_inside", "1 2", '.'},
-        ParseFailure{"tab", "\t1", '.'}, ParseFailure{"grouping", "1.000,5", ','},
-        ParseFailure{"trailing_letter", "12pF", '.'},
+        // What follows the exponent's digits: only blanks.
+        ParseFailure{"separator_after_the_exponent", "1E2.5", '.'},
+        ParseFailure{"second_exponent", "1E2E3", '.'},
+        ParseFailure{"blank_inside_the_exponent", "1E2 3", '.'}, ParseFailure{"tab", "\t1", '.'},
+        ParseFailure{"grouping", "1.000,5", ','}, ParseFailure{"trailing_letter", "12pF", '.'},
         ParseFailure{"beyond_the_range", "1E4933", '.'},
         ParseFailure{"far_beyond_the_range", "9E99999999999", '.'},
         ParseFailure{"below_the_range", "1E-4960", '.'},
@@ -404,6 +435,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "999999999999999.000000000000"},
         FormatCase{"eighteen_digit_rounding_first", 0.1234567890124999999999L, '.',
                    "0.123456789013"},
+        // Eighteen digits, not seventeen or nineteen: the 19th digit decides.
+        FormatCase{"nineteenth_digit_5_rounds_up_to_the_next_step", 0.12345678901249999955L, '.',
+                   "0.123456789013"},
+        FormatCase{"nineteenth_digit_4_stays", 0.12345678901249999944L, '.', "0.123456789012"},
+        // Stored just below the half, read as the half after the first rounding.
+        FormatCase{"typed_half_rounds_up", 1.0000000000015L, '.', "1.000000000002"},
+        FormatCase{"round_up_stops_at_the_first_kept_digit", 0.0000000000015L, '.',
+                   "0.000000000002"},
         FormatCase{"ulp_below_one", 1.0L - std::ldexp(1.0L, -64), '.', "1.000000000000"},
         FormatCase{"ulp_below_a_tenth", 0.1L - std::ldexp(1.0L, -67), '.', "0.100000000000"}),
     testsupport::CaseName());

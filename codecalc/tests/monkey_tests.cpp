@@ -7,10 +7,6 @@
 // MONKEY_TRACE=1 prints each action as it is done, for a run that crashes. A
 // broken invariant prints the seed and the whole action list.
 
-// clang-format off
-#include <QPushButton> // before guitest.h, which needs the complete QAbstractButton
-// clang-format on
-
 #include "capacitance.h"
 #include "form1.h"
 #include "guitest.h"
@@ -18,10 +14,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
@@ -29,7 +25,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 using codecalc::Form1;
@@ -42,31 +37,6 @@ constexpr std::uint64_t kDefaultSeed = 20261222;
 constexpr int kDefaultActions = 3000;
 
 const QString kTitle = QString::fromUtf8(codecalc::kApplicationTitle);
-
-// Characters a technician's keyboard, clipboard or input method may bring:
-// the digits and signs of numbers, both separators, letters, blanks and
-// controls, and non-ASCII text including a character outside the BMP.
-const QStringList kCharacters = {
-    "0",      "1",
-    "2",      "3",
-    "4",      "5",
-    "6",      "7",
-    "8",      "9",
-    "0",      "1",
-    "4",      "7",
-    ".",      ",",
-    "e",      "E",
-    "+",      "-",
-    " ",      "a",
-    "Z",      "x",
-    "_",      "'",
-    "\t",     "\n",
-    "µ",      "ñ",
-    "€",      "中",
-    "😀",      "\u00a0",
-    "\u2212", "٣",
-    "１",     QString(QChar(0)),
-};
 
 // The offscreen platform warns of every window feature it lacks (raise,
 // keyboard grabs, size hints) each time the list opens; thousands of such
@@ -84,7 +54,8 @@ void QuietPlatformWarnings(QtMsgType type, const QMessageLogContext& context,
 class Random : public testsupport::MonkeyRandom {
 public:
     explicit Random(std::uint64_t seed)
-        : MonkeyRandom(seed, kCharacters) {}
+        // An unfilled position of the code field.
+        : MonkeyRandom(seed, {"_"}) {}
 
     // Half the time something number-like (with sign, separator and exponent
     // in places that read and places that do not), otherwise any characters.
@@ -114,65 +85,6 @@ public:
     }
 };
 
-// What a modal box showed, with the value field's text at that moment.
-struct SeenDialog {
-    QString kind;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QString valueText;
-};
-
-// Answers every dialog the moment its modal loop starts (a zero-time shot
-// runs inside that loop), so that no action waits for a box.
-class DialogAnswerer : public QObject {
-public:
-    explicit DialogAnswerer(const QLineEdit* valueField)
-        : valueField_(valueField) {
-        qApp->installEventFilter(this);
-    }
-    ~DialogAnswerer() override { qApp->removeEventFilter(this); }
-
-    std::vector<SeenDialog> Take() { return std::exchange(seen_, {}); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) {
-            return false;
-        }
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog == nullptr) {
-            return false;
-        }
-        SeenDialog seen{QString::fromLatin1(dialog->metaObject()->className()),
-                        dialog->windowTitle(),
-                        {},
-                        QMessageBox::NoIcon,
-                        {},
-                        valueField_->text()};
-        auto* box = qobject_cast<QMessageBox*>(dialog);
-        if (box != nullptr) {
-            seen.text = box->text();
-            seen.icon = box->icon();
-            seen.buttons = box->standardButtons();
-        }
-        seen_.push_back(seen);
-        QTimer::singleShot(0, dialog, [dialog, box] {
-            if (box != nullptr && box->defaultButton() != nullptr) {
-                box->defaultButton()->click();
-            } else {
-                dialog->reject();
-            }
-        });
-        return false;
-    }
-
-private:
-    const QLineEdit* valueField_;
-    std::vector<SeenDialog> seen_;
-};
-
 } // namespace
 
 class MonkeyTest : public QObject {
@@ -189,8 +101,8 @@ private:
     QString Key(Random& random);
     QString PickInPopup(Random& random);
     QString SettlePopup(Random& random);
-    [[nodiscard]] QString BrokenInvariant(const std::vector<SeenDialog>& dialogs) const;
-    [[nodiscard]] bool IsValue(const QString& text) const;
+    [[nodiscard]] QString
+    BrokenInvariant(const std::vector<testsupport::SeenDialog>& dialogs) const;
     [[nodiscard]] QWidget* Focused() const;
 
     char separator_ = '.';
@@ -208,48 +120,8 @@ QWidget* MonkeyTest::Focused() const {
     return testsupport::Focused(form_.get());
 }
 
-bool MonkeyTest::IsValue(const QString& text) const {
-    try {
-        static_cast<void>(codecalc::ParseValue(text.toStdString(), separator_));
-        return true;
-    } catch (const codecalc::ConversionError&) {
-    } catch (const codecalc::OverflowError&) {
-    }
-    return false;
-}
-
 QString MonkeyTest::Key(Random& random) {
-    static const std::vector<testsupport::KeyPress> presses = {
-        {Qt::Key_Backspace, {}, "Backspace"},
-        {Qt::Key_Delete, {}, "Delete"},
-        {Qt::Key_Left, {}, "Left"},
-        {Qt::Key_Right, {}, "Right"},
-        {Qt::Key_Up, {}, "Up"},
-        {Qt::Key_Down, {}, "Down"},
-        {Qt::Key_Home, {}, "Home"},
-        {Qt::Key_End, {}, "End"},
-        {Qt::Key_PageUp, {}, "PageUp"},
-        {Qt::Key_PageDown, {}, "PageDown"},
-        {Qt::Key_Left, Qt::ShiftModifier, "Shift+Left"},
-        {Qt::Key_Right, Qt::ShiftModifier, "Shift+Right"},
-        {Qt::Key_Home, Qt::ShiftModifier, "Shift+Home"},
-        {Qt::Key_End, Qt::ShiftModifier, "Shift+End"},
-        {Qt::Key_Return, {}, "Return"},
-        {Qt::Key_Escape, {}, "Escape"},
-        {Qt::Key_Space, {}, "Space"},
-        {Qt::Key_Insert, {}, "Insert"},
-        {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert"},
-        {Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Insert"},
-        {Qt::Key_Delete, Qt::ShiftModifier, "Shift+Delete"},
-        {Qt::Key_A, Qt::ControlModifier, "Ctrl+A"},
-        {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
-        {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"},
-        {Qt::Key_X, Qt::ControlModifier, "Ctrl+X"},
-        {Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"},
-        {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"},
-    };
-    const testsupport::KeyPress& press = random.Pick(presses);
-    return testsupport::Press(Focused(), press);
+    return testsupport::Press(Focused(), random.Pick(testsupport::KeyPresses()));
 }
 
 // Opens the list where it is and moves in it; chooses or cancels.
@@ -343,7 +215,7 @@ QString MonkeyTest::Act(Random& random) {
     return QStringLiteral("move to %1,%2").arg(point.x()).arg(point.y());
 }
 
-QString MonkeyTest::BrokenInvariant(const std::vector<SeenDialog>& dialogs) const {
+QString MonkeyTest::BrokenInvariant(const std::vector<testsupport::SeenDialog>& dialogs) const {
     if (!actionFault_.isEmpty()) {
         return actionFault_;
     }
@@ -373,7 +245,8 @@ QString MonkeyTest::BrokenInvariant(const std::vector<SeenDialog>& dialogs) cons
     }
     // An unreadable value is allowed only while the field is being edited;
     // leaving it repairs it.
-    if (!IsValue(edit4_->text()) && form_->focusWidget() != edit4_) {
+    if (!codecalc::TryParseValue(edit4_->text().toStdString(), separator_) &&
+        form_->focusWidget() != edit4_) {
         return QStringLiteral("the value field holds \"%1\" without focus")
             .arg(Visible(edit4_->text()));
     }
@@ -386,7 +259,7 @@ QString MonkeyTest::BrokenInvariant(const std::vector<SeenDialog>& dialogs) cons
     if (code.size() != 3 || !std::all_of(code.begin(), code.end(), isCodeCharacter)) {
         return QStringLiteral("the code field shows \"%1\"").arg(Visible(code));
     }
-    for (const SeenDialog& dialog : dialogs) {
+    for (const testsupport::SeenDialog& dialog : dialogs) {
         const QString seen =
             QStringLiteral("%1 \"%2\" \"%3\"").arg(dialog.kind, dialog.title, Visible(dialog.text));
         if (dialog.kind != QStringLiteral("QMessageBox") || dialog.title != kTitle ||
@@ -397,13 +270,13 @@ QString MonkeyTest::BrokenInvariant(const std::vector<SeenDialog>& dialogs) cons
                                dialog.text == QString::fromUtf8(codecalc::kCodeErrorMessage.data(),
                                                                 codecalc::kCodeErrorMessage.size());
         const QString unreadable =
-            QStringLiteral("'%1' is not a valid floating point value.").arg(dialog.valueText);
+            QStringLiteral("'%1' is not a valid floating point value.").arg(dialog.note);
         const bool report = dialog.icon == QMessageBox::Critical &&
                             (dialog.text == unreadable ||
                              dialog.text == QStringLiteral("Floating point overflow."));
         if (!codeError && !report) {
             return QStringLiteral("unexpected box ") + seen + QStringLiteral(" with value \"") +
-                   Visible(dialog.valueText) + QLatin1Char('"');
+                   Visible(dialog.note) + QLatin1Char('"');
         }
     }
     return {};
@@ -443,35 +316,24 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
         banners_.clear();
     });
 
-    // The answerer sees and checks every dialog as it shows. The shared
-    // watcher stands by: should it answer a message box first, no matter;
-    // any other modal window it has to close fails the run.
-    testsupport::ModalWatcher watcher;
-    DialogAnswerer answerer(edit4_);
+    // Every dialog is answered as it shows and checked with the value
+    // field's text of that moment.
+    testsupport::ModalWatcher watcher([this] { return edit4_->text(); });
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 
     Random random(run.seed() * 2 + stream);
-    for (int index = 0; index < run.count(); ++index) {
-        QString action = Act(random);
-        action += SettlePopup(random);
-        action += testsupport::Settle(form_.get());
-        const std::vector<SeenDialog> dialogs = answerer.Take();
-        for (const SeenDialog& dialog : dialogs) {
-            action += QStringLiteral(" [box \"%1\" answered]").arg(Visible(dialog.text));
-        }
-        run.Done(action);
-        QString broken = BrokenInvariant(dialogs);
-        for (const testsupport::SeenMessageBox& box : watcher.seen()) {
-            if (box.title.isEmpty()) {
-                broken = QStringLiteral("a modal window that is no message box appeared");
-            }
-        }
-        watcher.clear();
-        if (!broken.isEmpty()) {
-            QFAIL(qPrintable(run.Failure(broken)));
-        }
-    }
+    const QString failure = testsupport::RunMonkey(
+        run, form_.get(), watcher,
+        [&] {
+            QString action = Act(random);
+            action += SettlePopup(random);
+            return action;
+        },
+        [this](const std::vector<testsupport::SeenDialog>& dialogs) {
+            return BrokenInvariant(dialogs);
+        });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 CAPTOOLS_GUI_TEST_MAIN(MonkeyTest)

@@ -1,10 +1,6 @@
 // Drives the real calculator window as a user does: typing, tabbing, picking
 // units from the list, clicking "Calcular", answering the message boxes.
 
-// clang-format off
-#include <QPushButton> // before guitest.h, which needs the complete QAbstractButton
-// clang-format on
-
 #include "capacitance.h"
 #include "fonts.h"
 #include "form1.h"
@@ -19,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -27,6 +24,7 @@
 #include <utility>
 
 using codecalc::Form1;
+using testsupport::AddRow;
 
 namespace {
 
@@ -37,9 +35,27 @@ const QString kTitle = QStringLiteral("Faradix 1.0");
 
 enum class Pick { Keys, Popup };
 
+// Where a click lands in the code field: on the left or right half of a
+// position (the caret goes to the nearer boundary), or past the last one.
+enum class Click { LeftHalf, RightHalf, PastTheEnd };
+
+// How focus leaves the value field, or something that takes it without
+// leaving: Return, another window's activation, the list's popup.
+enum class Leave { Tab, Backtab, ClickOnCodeField, Return, OtherWindow, Popup };
+
+// How the user changes a text the program wrote into the value field.
+enum class Change { Retype, TypeAndErase, PasteOver, CutAndUndo, DeleteAndUndo };
+
+// How the program writes the value field.
+enum class Write { Calcular, PickInPopup, PickWithKeys, RepairOnLeaving };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Pick)
+Q_DECLARE_METATYPE(Click)
+Q_DECLARE_METATYPE(Leave)
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Write)
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -126,8 +142,10 @@ void Form1Test::init() {
     ShowWindow();
 }
 
+// A test that causes a dialog takes it (ExpectOneBox); one left over fails it.
 void Form1Test::cleanup() {
     form_.reset();
+    testsupport::VerifyNoDialogLeft(*watcher_);
     watcher_.reset();
 }
 
@@ -213,7 +231,8 @@ void Form1Test::PickUnit(int unit, Pick how) {
 
 void Form1Test::ExpectOneBox(const QString& text, QMessageBox::Icon icon) {
     QTRY_COMPARE(watcher_->seen().size(), std::size_t{1});
-    const testsupport::SeenMessageBox& box = watcher_->seen().front();
+    const testsupport::SeenDialog box = watcher_->take().front();
+    QCOMPARE(box.kind, QStringLiteral("QMessageBox"));
     QCOMPARE(box.text, text);
     QCOMPARE(box.title, kTitle);
     QCOMPARE(box.icon, icon);
@@ -263,6 +282,10 @@ void Form1Test::captionPlaceAndFrame() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(form_->minimumSize() != form_->maximumSize());
     QCOMPARE(form_->font().pixelSize(), 11);
+    const QList<QSize> iconSizes = form_->windowIcon().availableSizes();
+    for (const int size : {16, 32, 48, 64}) {
+        QVERIFY2(iconSizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    }
 }
 
 // The border is sizeable, but not below the designed client area, which
@@ -278,14 +301,10 @@ void Form1Test::cannotShrinkBelowItsDesignedSize() {
 void Form1Test::fontsResolveToANamedFace_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("designedFace");
-    QTest::newRow("window") << "Form1"
-                            << "MS Sans Serif";
-    QTest::newRow("value field") << "Edit4"
-                                 << "MS Sans Serif";
-    QTest::newRow("caption") << "Label4"
-                             << "Times New Roman";
-    QTest::newRow("credit line") << "Label7"
-                                 << "Arial";
+    AddRow("window", "Form1", "MS Sans Serif");
+    AddRow("value field", "Edit4", "MS Sans Serif");
+    AddRow("caption", "Label4", "Times New Roman");
+    AddRow("credit line", "Label7", "Arial");
 }
 
 // The first installed face of those named serves: the designed one or a
@@ -401,29 +420,17 @@ void Form1Test::calculate_data() {
     QTest::addColumn<int>("unit");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("value");
-
-    QTest::newRow("104 in mF, the unit at start") << int{mF} << "104"
-                                                  << "0.000100000000";
-    QTest::newRow("104 in uF") << int{uF} << "104"
-                               << "0.100000000000";
-    QTest::newRow("473 in nF") << int{nF} << "473"
-                               << "47.000000000000";
-    QTest::newRow("100 in pF") << int{pF} << "100"
-                               << "10.000000000000";
-    QTest::newRow("010 in pF") << int{pF} << "010"
-                               << "1.000000000000";
-    QTest::newRow("220 in F") << int{F} << "220"
-                              << "0.000000000022";
-    QTest::newRow("1, blank, 5 reads the blank in place") << int{pF} << "1_5"
-                                                          << "100000.000000000000";
-    QTest::newRow("multiplier 8 is x0.01: 478") << int{pF} << "478"
-                                                << "0.470000000000";
-    QTest::newRow("multiplier 9 is x0.1: 109") << int{pF} << "109"
-                                               << "1.000000000000";
-    QTest::newRow("multiplier 9 is x0.1: 479") << int{pF} << "479"
-                                               << "4.700000000000";
-    QTest::newRow("multiplier 9 is x0.1: 999") << int{pF} << "999"
-                                               << "9.900000000000";
+    AddRow("104 in mF, the unit at start", int{mF}, "104", "0.000100000000");
+    AddRow("104 in uF", int{uF}, "104", "0.100000000000");
+    AddRow("473 in nF", int{nF}, "473", "47.000000000000");
+    AddRow("100 in pF", int{pF}, "100", "10.000000000000");
+    AddRow("010 in pF", int{pF}, "010", "1.000000000000");
+    AddRow("220 in F", int{F}, "220", "0.000000000022");
+    AddRow("1, blank, 5 reads the blank in place", int{pF}, "1_5", "100000.000000000000");
+    AddRow("multiplier 8 is x0.01: 478", int{pF}, "478", "0.470000000000");
+    AddRow("multiplier 9 is x0.1: 109", int{pF}, "109", "1.000000000000");
+    AddRow("multiplier 9 is x0.1: 479", int{pF}, "479", "4.700000000000");
+    AddRow("multiplier 9 is x0.1: 999", int{pF}, "999", "9.900000000000");
 }
 
 void Form1Test::calculate() {
@@ -438,15 +445,14 @@ void Form1Test::calculate() {
     QTest::mouseClick(button_, Qt::LeftButton);
     QCOMPARE(edit4_->text(), value);
     QCOMPARE(combo_->currentIndex(), unit);
-    QVERIFY(watcher_->seen().empty());
 }
 
 void Form1Test::undecodableCode_data() {
     QTest::addColumn<QString>("code");
-    QTest::newRow("nothing typed") << "";
-    QTest::newRow("12, third position empty") << "12";
-    QTest::newRow("first and second empty") << "__5";
-    QTest::newRow("10, third position empty") << "10";
+    AddRow("nothing typed", "");
+    AddRow("12, third position empty", "12");
+    AddRow("first and second empty", "__5");
+    AddRow("10, third position empty", "10");
 }
 
 void Form1Test::undecodableCode() {
@@ -462,11 +468,10 @@ void Form1Test::codeFieldTakesAsciiDigitsOnly_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("full-width digit typed") << QStringLiteral("1\uFF104") << QString() << "14_";
-    QTest::newRow("Arabic-Indic digit typed") << QStringLiteral("\u0663") << QString() << "___";
-    QTest::newRow("full-width code pasted")
-        << QString() << QStringLiteral("\uFF11\uFF10\uFF14") << "___";
-    QTest::newRow("ASCII code pasted") << QString() << QStringLiteral("104") << "104";
+    AddRow("full-width digit typed", QStringLiteral("1\uFF104"), QString(), "14_");
+    AddRow("Arabic-Indic digit typed", QStringLiteral("\u0663"), QString(), "___");
+    AddRow("full-width code pasted", QString(), QStringLiteral("\uFF11\uFF10\uFF14"), "___");
+    AddRow("ASCII code pasted", QString(), "104", "104");
 }
 
 // Input methods and keyboard layouts type digits other than 0-9, which the
@@ -488,32 +493,23 @@ void Form1Test::codeFieldTakesAsciiDigitsOnly() {
     QCOMPARE(edit1_->displayText(), shown);
 }
 
-// Where a click lands in the code field: on the left or right half of a
-// position (the caret goes to the nearer boundary), or past the last one.
-enum class Click { LeftHalf, RightHalf, PastTheEnd };
-
 void Form1Test::clickInCodeField_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("position");
-    QTest::addColumn<int>("half"); // Click
+    QTest::addColumn<Click>("click");
     QTest::addColumn<int>("caret");
-
-    const auto row = [](const char* name, const char* code, int position, Click click, int caret) {
-        QTest::newRow(name) << QString::fromLatin1(code) << position << static_cast<int>(click)
-                            << caret;
-    };
-    row("empty, on the middle position", "", 1, Click::RightHalf, 0);
-    row("empty, past the end", "", 0, Click::PastTheEnd, 0);
-    row("1 typed, on the third position", "1", 2, Click::LeftHalf, 1);
-    row("1 typed, past the end", "1", 0, Click::PastTheEnd, 1);
-    row("1 typed, on the 1 (left half)", "1", 0, Click::LeftHalf, 0);
-    row("1 typed, on the 1 (right half)", "1", 0, Click::RightHalf, 1);
-    row("1 _ 5, on the gap (right half)", "1_5", 1, Click::RightHalf, 1);
-    row("1 _ 5, on the 5 (left half)", "1_5", 2, Click::LeftHalf, 2);
-    row("1 _ 5, on the 5 (right half)", "1_5", 2, Click::RightHalf, 3);
-    row("1 _ 5, past the end", "1_5", 0, Click::PastTheEnd, 1);
-    row("104, on the 0", "104", 1, Click::LeftHalf, 1);
-    row("104, past the end", "104", 0, Click::PastTheEnd, 3);
+    AddRow("empty, on the middle position", "", 1, Click::RightHalf, 0);
+    AddRow("empty, past the end", "", 0, Click::PastTheEnd, 0);
+    AddRow("1 typed, on the third position", "1", 2, Click::LeftHalf, 1);
+    AddRow("1 typed, past the end", "1", 0, Click::PastTheEnd, 1);
+    AddRow("1 typed, on the 1 (left half)", "1", 0, Click::LeftHalf, 0);
+    AddRow("1 typed, on the 1 (right half)", "1", 0, Click::RightHalf, 1);
+    AddRow("1 _ 5, on the gap (right half)", "1_5", 1, Click::RightHalf, 1);
+    AddRow("1 _ 5, on the 5 (left half)", "1_5", 2, Click::LeftHalf, 2);
+    AddRow("1 _ 5, on the 5 (right half)", "1_5", 2, Click::RightHalf, 3);
+    AddRow("1 _ 5, past the end", "1_5", 0, Click::PastTheEnd, 1);
+    AddRow("104, on the 0", "104", 1, Click::LeftHalf, 1);
+    AddRow("104, past the end", "104", 0, Click::PastTheEnd, 3);
 }
 
 // A click past the first unfilled position puts the caret on it; a click on
@@ -521,7 +517,7 @@ void Form1Test::clickInCodeField_data() {
 void Form1Test::clickInCodeField() {
     QFETCH(QString, code);
     QFETCH(int, position);
-    QFETCH(int, half);
+    QFETCH(Click, click);
     QFETCH(int, caret);
 
     TypeCode(code);
@@ -532,10 +528,9 @@ void Form1Test::clickInCodeField() {
         boundary[i] = edit1_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
     }
     int x = edit1_->width() - 4;
-    if (static_cast<Click>(half) != Click::PastTheEnd) {
+    if (click != Click::PastTheEnd) {
         const int width = boundary[position + 1] - boundary[position];
-        x = boundary[position] +
-            (static_cast<Click>(half) == Click::LeftHalf ? width / 4 : width * 3 / 4);
+        x = boundary[position] + (click == Click::LeftHalf ? width / 4 : width * 3 / 4);
     }
     QVERIFY(boundary[3] + 2 < edit1_->width() - 4);
     edit1_->setCursorPosition(0);
@@ -559,12 +554,9 @@ void Form1Test::returnInCodeFieldPressesCalcular_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("codeError");
-    QTest::newRow("Return, 104") << int{Qt::Key_Return} << "104"
-                                 << "0.100000000000" << false;
-    QTest::newRow("keypad Enter, 473") << int{Qt::Key_Enter} << "473"
-                                       << "0.047000000000" << false;
-    QTest::newRow("Return, undecodable") << int{Qt::Key_Return} << "12"
-                                         << "2.5" << true;
+    AddRow("Return, 104", int{Qt::Key_Return}, "104", "0.100000000000", false);
+    AddRow("keypad Enter, 473", int{Qt::Key_Enter}, "473", "0.047000000000", false);
+    AddRow("Return, undecodable", int{Qt::Key_Return}, "12", "2.5", true);
 }
 
 void Form1Test::returnInCodeFieldPressesCalcular() {
@@ -581,80 +573,62 @@ void Form1Test::returnInCodeFieldPressesCalcular() {
     QTest::keyClick(edit1_, static_cast<Qt::Key>(key), modifiers);
     if (codeError) {
         ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::NoIcon);
-    } else {
-        QVERIFY(watcher_->seen().empty());
     }
     QCOMPARE(edit4_->text(), value);
 }
 
 void Form1Test::leavingValueField_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("how");
+    QTest::addColumn<Leave>("how");
     QTest::addColumn<QString>("after");
-
-    QTest::newRow("unreadable, tab") << "abc"
-                                     << "tab"
-                                     << "0";
-    QTest::newRow("unreadable, shift+tab") << "abc"
-                                           << "backtab"
-                                           << "0";
-    QTest::newRow("unreadable, click on the code field") << "abc"
-                                                         << "click"
-                                                         << "0";
-    QTest::newRow("empty, tab") << ""
-                                << "tab"
-                                << "0";
-    QTest::newRow("blanks only, tab") << "   "
-                                      << "tab"
-                                      << "0";
-    QTest::newRow("comma with the point separator, tab") << "1,5"
-                                                         << "tab"
-                                                         << "0";
-    QTest::newRow("readable with blanks stays as typed") << " 2.5 "
-                                                         << "tab"
-                                                         << " 2.5 ";
-    QTest::newRow("readable huge value stays") << "1E4931"
-                                               << "tab"
-                                               << "1E4931";
-    QTest::newRow("Return is no exit") << "abc"
-                                       << "return"
-                                       << "abc";
-    QTest::newRow("another window taking activation is no exit") << "abc"
-                                                                 << "window"
-                                                                 << "abc";
-    QTest::newRow("the list's popup taking focus is no exit") << "abc"
-                                                              << "popup"
-                                                              << "abc";
+    AddRow("unreadable, tab", "abc", Leave::Tab, "0");
+    AddRow("unreadable, shift+tab", "abc", Leave::Backtab, "0");
+    AddRow("unreadable, click on the code field", "abc", Leave::ClickOnCodeField, "0");
+    AddRow("empty, tab", "", Leave::Tab, "0");
+    AddRow("blanks only, tab", "   ", Leave::Tab, "0");
+    AddRow("comma with the point separator, tab", "1,5", Leave::Tab, "0");
+    AddRow("readable with blanks stays as typed", " 2.5 ", Leave::Tab, " 2.5 ");
+    AddRow("readable huge value stays", "1E4931", Leave::Tab, "1E4931");
+    AddRow("Return is no exit", "abc", Leave::Return, "abc");
+    AddRow("another window taking activation is no exit", "abc", Leave::OtherWindow, "abc");
+    AddRow("the list's popup taking focus is no exit", "abc", Leave::Popup, "abc");
 }
 
 void Form1Test::leavingValueField() {
     QFETCH(QString, typed);
-    QFETCH(QString, how);
+    QFETCH(Leave, how);
     QFETCH(QString, after);
 
     SetValue(typed);
-    if (how == "tab" || how == "backtab") {
-        QTest::keyClick(edit4_, how == "tab" ? Qt::Key_Tab : Qt::Key_Backtab);
+    switch (how) {
+    case Leave::Tab:
+    case Leave::Backtab:
+        QTest::keyClick(edit4_, how == Leave::Tab ? Qt::Key_Tab : Qt::Key_Backtab);
         QTRY_VERIFY(QApplication::focusWidget() != edit4_);
-    } else if (how == "click") {
+        break;
+    case Leave::ClickOnCodeField:
         QTest::mouseClick(edit1_, Qt::LeftButton);
         QTRY_COMPARE(QApplication::focusWidget(), edit1_);
-    } else if (how == "return") {
+        break;
+    case Leave::Return:
         QTest::keyClick(edit4_, Qt::Key_Return);
-    } else if (how == "window") {
+        break;
+    case Leave::OtherWindow: {
         QWidget other;
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QCOMPARE(edit4_->text(), after);
-    } else {
+        break;
+    }
+    case Leave::Popup:
         combo_->showPopup();
         QTRY_VERIFY(combo_->view()->isVisible());
         QCOMPARE(edit4_->text(), after);
         combo_->hidePopup();
+        break;
     }
     QCOMPARE(edit4_->text(), after);
-    QVERIFY(watcher_->seen().empty());
 }
 
 // The value comes typed, or from a code that "Calcular" writes: a text of
@@ -668,30 +642,29 @@ void Form1Test::unitChange_data() {
     QTest::addColumn<QList<int>>("units");
     QTest::addColumn<QStringList>("values");
 
-    const std::pair<Pick, const char*> picks[] = {{Pick::Keys, "keys"}, {Pick::Popup, "popup"}};
-    for (const auto& [how, name] : picks) {
-        QTest::addRow("1 mF to uF to pF, %s", name)
-            << how << int{mF} << "1" << QString() << QList<int>{uF, pF}
-            << QStringList{"1000.000000000000", "1000000000.000000000000"};
-        QTest::addRow("1 F to pF and back, %s", name)
-            << how << int{F} << "1" << QString() << QList<int>{pF, F}
-            << QStringList{"1000000000000.000000000000", "1.000000000000"};
-        QTest::addRow("47 nF to uF to mF, %s", name)
-            << how << int{nF} << "47" << QString() << QList<int>{uF, mF}
-            << QStringList{"0.047000000000", "0.000047000000"};
-        QTest::addRow("code 104 in uF to nF, %s", name)
-            << how << int{uF} << QString() << "104" << QList<int>{nF}
-            << QStringList{"100.000000000000"};
-        QTest::addRow("code 479 in pF to F, back to pF, to nF, %s", name)
-            << how << int{pF} << QString() << "479" << QList<int>{F, pF, nF}
-            << QStringList{"0.000000000005", "4.700000000000", "0.004700000000"};
-        QTest::addRow("code 478 in pF to F to mF and back to pF, %s", name)
-            << how << int{pF} << QString() << "478" << QList<int>{F, mF, pF}
-            << QStringList{"0.000000000000", "0.000000000470", "0.470000000000"};
-    }
-    QTest::newRow("the unit already selected, popup")
-        << Pick::Popup << int{mF} << " 2.5 " << QString() << QList<int>{mF}
-        << QStringList{"2.500000000000"};
+    // From a typed value (code empty) or from a code's "Calcular" (typed
+    // empty), each picked with the keys and in the popup.
+    const auto steps = [](const char* name, int startUnit, const char* typed, const char* code,
+                          const QList<int>& units, const QStringList& values) {
+        const std::pair<Pick, const char*> picks[] = {{Pick::Keys, "keys"}, {Pick::Popup, "popup"}};
+        for (const auto& [how, pickName] : picks) {
+            QTest::addRow("%s, %s", name, pickName)
+                << how << startUnit << QString::fromLatin1(typed) << QString::fromLatin1(code)
+                << units << values;
+        }
+    };
+    steps("1 mF to uF to pF", mF, "1", "", {uF, pF},
+          {"1000.000000000000", "1000000000.000000000000"});
+    steps("1 F to pF and back", F, "1", "", {pF, F},
+          {"1000000000000.000000000000", "1.000000000000"});
+    steps("47 nF to uF to mF", nF, "47", "", {uF, mF}, {"0.047000000000", "0.000047000000"});
+    steps("code 104 in uF to nF", uF, "", "104", {nF}, {"100.000000000000"});
+    steps("code 479 in pF to F, back to pF, to nF", pF, "", "479", {F, pF, nF},
+          {"0.000000000005", "4.700000000000", "0.004700000000"});
+    steps("code 478 in pF to F to mF and back to pF", pF, "", "478", {F, mF, pF},
+          {"0.000000000000", "0.000000000470", "0.470000000000"});
+    AddRow("the unit already selected, popup", Pick::Popup, int{mF}, " 2.5 ", QString(),
+           QList<int>{mF}, QStringList{"2.500000000000"});
 }
 
 void Form1Test::unitChange() {
@@ -715,22 +688,21 @@ void Form1Test::unitChange() {
         QCOMPARE(combo_->currentIndex(), units[step]);
         QCOMPARE(edit4_->text(), values[step]);
     }
-    QVERIFY(watcher_->seen().empty());
 }
 
 void Form1Test::userChangeAfterAWriteIsReadAsTyped_data() {
-    QTest::addColumn<QString>("change");
-    QTest::newRow("typed over with the same text") << "retype";
-    QTest::newRow("a digit typed and erased") << "type and erase";
-    QTest::newRow("pasted over with the same text") << "paste";
-    QTest::newRow("cut and undone") << "cut and undo";
-    QTest::newRow("deleted and undone") << "delete and undo";
+    QTest::addColumn<Change>("change");
+    AddRow("typed over with the same text", Change::Retype);
+    AddRow("a digit typed and erased", Change::TypeAndErase);
+    AddRow("pasted over with the same text", Change::PasteOver);
+    AddRow("cut and undone", Change::CutAndUndo);
+    AddRow("deleted and undone", Change::DeleteAndUndo);
 }
 
 // 4.7 pF shown in F reads "0.000000000005". Once the user has changed the
 // field, even back to that very text, the text is what counts: 5 pF.
 void Form1Test::userChangeAfterAWriteIsReadAsTyped() {
-    QFETCH(QString, change);
+    QFETCH(Change, change);
     const QString shown = QStringLiteral("0.000000000005");
     Calculate(pF, "479");
     PickUnit(F, Pick::Popup);
@@ -738,59 +710,65 @@ void Form1Test::userChangeAfterAWriteIsReadAsTyped() {
 
     QTest::mouseClick(edit4_, Qt::LeftButton);
     QTRY_COMPARE(QApplication::focusWidget(), edit4_);
-    if (change == "retype") {
+    switch (change) {
+    case Change::Retype:
         SetValue(shown);
-    } else if (change == "type and erase") {
+        break;
+    case Change::TypeAndErase:
         QTest::keyClick(edit4_, Qt::Key_End);
         QTest::keyClick(edit4_, Qt::Key_1);
         QTest::keyClick(edit4_, Qt::Key_Backspace);
-    } else if (change == "paste") {
+        break;
+    case Change::PasteOver:
         QGuiApplication::clipboard()->setText(shown);
         QTest::keyClick(edit4_, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit4_, Qt::Key_V, Qt::ControlModifier);
-    } else {
+        break;
+    case Change::CutAndUndo:
+    case Change::DeleteAndUndo:
         QTest::keyClick(edit4_, Qt::Key_A, Qt::ControlModifier);
-        if (change == "cut and undo") {
+        if (change == Change::CutAndUndo) {
             QTest::keyClick(edit4_, Qt::Key_X, Qt::ControlModifier);
         } else {
             QTest::keyClick(edit4_, Qt::Key_Delete);
         }
         QCOMPARE(edit4_->text(), QString());
         QTest::keyClick(edit4_, Qt::Key_Z, Qt::ControlModifier);
+        break;
     }
     QCOMPARE(edit4_->text(), shown);
 
     PickUnit(pF, Pick::Popup);
     QCOMPARE(edit4_->text(), QStringLiteral("5.000000000000"));
-    QVERIFY(watcher_->seen().empty());
 }
 
 void Form1Test::programWritesShowTheValueFromItsStart_data() {
-    QTest::addColumn<QString>("write");
+    QTest::addColumn<Write>("write");
     QTest::addColumn<QString>("value");
-    QTest::newRow("Calcular") << "calculate"
-                              << "10000000.000000000000";
-    QTest::newRow("a unit picked in the list's popup") << "popup"
-                                                       << "1000000000.000000000000";
-    QTest::newRow("a unit picked with the keys") << "keys"
-                                                 << "1000000000.000000000000";
-    QTest::newRow("the repair on leaving the field") << "repair"
-                                                     << "0";
+    AddRow("Calcular", Write::Calcular, "10000000.000000000000");
+    AddRow("a unit picked in the list's popup", Write::PickInPopup, "1000000000.000000000000");
+    AddRow("a unit picked with the keys", Write::PickWithKeys, "1000000000.000000000000");
+    AddRow("the repair on leaving the field", Write::RepairOnLeaving, "0");
 }
 
 // A text set from code shows from its start (the caret at 0), as a Windows
 // edit control shows it; a long value's magnitude stays in sight.
 void Form1Test::programWritesShowTheValueFromItsStart() {
-    QFETCH(QString, write);
+    QFETCH(Write, write);
     QFETCH(QString, value);
-    if (write == "calculate") {
+    switch (write) {
+    case Write::Calcular:
         Calculate(pF, "106");
-    } else if (write == "repair") {
+        break;
+    case Write::PickInPopup:
+    case Write::PickWithKeys:
+        SetValue("1");
+        PickUnit(pF, write == Write::PickInPopup ? Pick::Popup : Pick::Keys);
+        break;
+    case Write::RepairOnLeaving:
         SetValue("abc");
         QTest::keyClick(edit4_, Qt::Key_Tab);
-    } else {
-        SetValue("1");
-        PickUnit(pF, write == "popup" ? Pick::Popup : Pick::Keys);
+        break;
     }
     QCOMPARE(edit4_->text(), value);
     QCOMPARE(edit4_->cursorPosition(), 0);
@@ -805,16 +783,12 @@ void Form1Test::failedUnitChangeIsReportedAndListPutBack_data() {
     QTest::addColumn<int>("unit");
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("code104Value");
-
-    QTest::newRow("unreadable value")
-        << int{mF} << "abc" << int{uF} << "'abc' is not a valid floating point value."
-        << "0.000100000000";
+    AddRow("unreadable value", int{mF}, "abc", int{uF},
+           "'abc' is not a valid floating point value.", "0.000100000000");
     const QString nul = QStringLiteral("1%1x").arg(QChar(u'\0'));
-    QTest::newRow("unreadable value with a pasted NUL")
-        << int{mF} << nul << int{uF}
-        << QStringLiteral("'%1' is not a valid floating point value.").arg(nul) << "0.000100000000";
-    QTest::newRow("overflow") << int{F} << "1E4931" << int{pF} << "Floating point overflow."
-                              << "0.000000100000";
+    AddRow("unreadable value with a pasted NUL", int{mF}, nul, int{uF},
+           QStringLiteral("'%1' is not a valid floating point value.").arg(nul), "0.000100000000");
+    AddRow("overflow", int{F}, "1E4931", int{pF}, "Floating point overflow.", "0.000000100000");
 }
 
 // The list changes while the value field keeps focus, so nothing repairs the
@@ -835,29 +809,21 @@ void Form1Test::failedUnitChangeIsReportedAndListPutBack() {
     QCOMPARE(edit4_->text(), typed);
     QCOMPARE(combo_->currentIndex(), startUnit);
 
-    watcher_->clear();
     SetValue("0");
     TypeCode("104");
     QTest::mouseClick(button_, Qt::LeftButton);
     QCOMPARE(edit4_->text(), code104Value);
-    QVERIFY(watcher_->seen().empty());
 }
 
 void Form1Test::defaultReportText_data() {
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("report");
-    QTest::newRow("letter gets a point") << "Floating point overflow"
-                                         << "Floating point overflow.";
-    QTest::newRow("quote gets none (sorts before)") << "'x'"
-                                                    << "'x'";
-    QTest::newRow("slash gets one (sorts after)") << "a/"
-                                                  << "a/.";
-    QTest::newRow("point gets no second one") << "done."
-                                              << "done.";
-    QTest::newRow("hyphen gets none (sorts before)") << "a-"
-                                                     << "a-";
-    QTest::newRow("empty stays empty") << ""
-                                       << "";
+    AddRow("letter gets a point", "Floating point overflow", "Floating point overflow.");
+    AddRow("quote gets none (sorts before)", "'x'", "'x'");
+    AddRow("slash gets one (sorts after)", "a/", "a/.");
+    AddRow("point gets no second one", "done.", "done.");
+    AddRow("hyphen gets none (sorts before)", "a-", "a-");
+    AddRow("empty stays empty", "", "");
 }
 
 void Form1Test::defaultReportText() {
@@ -886,7 +852,6 @@ void Form1Test::commaSeparator() {
     SetValue("1.5");
     QTest::keyClick(edit4_, Qt::Key_Tab);
     QCOMPARE(edit4_->text(), QStringLiteral("0"));
-    QVERIFY(watcher_->seen().empty());
 }
 
 // Every action without the mouse: tab order, arrow keys in the closed list
@@ -906,7 +871,6 @@ void Form1Test::keyboardAlone() {
     QCOMPARE(edit4_->text(), QStringLiteral("0.100000000000"));
     QTest::keyClick(button_, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), edit4_);
-    QVERIFY(watcher_->seen().empty());
 }
 
 // Only the first show selects the start unit; a later one must not reset the
@@ -929,11 +893,11 @@ void Form1Test::pictures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<bool>("visible");
-    QTest::newRow("logo") << "Image2" << QRect(443, 52, 193, 65) << true;
-    QTest::newRow("upper banner A") << "Image3" << QRect(5, 123, 469, 65) << true;
-    QTest::newRow("upper banner B") << "Image4" << QRect(5, 123, 471, 65) << false;
-    QTest::newRow("lower frame 1") << "Image1" << QRect(5, 235, 468, 60) << true;
-    QTest::newRow("lower frame 2") << "Image6" << QRect(5, 235, 468, 60) << false;
+    AddRow("logo", "Image2", QRect(443, 52, 193, 65), true);
+    AddRow("upper banner A", "Image3", QRect(5, 123, 469, 65), true);
+    AddRow("upper banner B", "Image4", QRect(5, 123, 471, 65), false);
+    AddRow("lower frame 1", "Image1", QRect(5, 235, 468, 60), true);
+    AddRow("lower frame 2", "Image6", QRect(5, 235, 468, 60), false);
 }
 
 void Form1Test::pictures() {
@@ -968,8 +932,8 @@ void Form1Test::logoIsTransparentWhereItsKeyColourIs() {
 
 void Form1Test::lowerBannerSloganIsWholeInBothFrames_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("frame 1") << "Image1";
-    QTest::newRow("frame 2") << "Image6";
+    AddRow("frame 1", "Image1");
+    AddRow("frame 2", "Image6");
 }
 
 // The slogan moves sideways between the frames; in both it stays clear of
@@ -1034,8 +998,8 @@ void Form1Test::bannerTimersRunFromCreation() {
 
 void Form1Test::ticksDueTogetherSwapUpperStripFirst_data() {
     QTest::addColumn<bool>("timer2First");
-    QTest::newRow("on schedule, Timer1 delivered first") << false;
-    QTest::newRow("re-armed after a stall, Timer2 delivered first") << true;
+    AddRow("on schedule, Timer1 delivered first", false);
+    AddRow("re-armed after a stall, Timer2 delivered first", true);
 }
 
 // Both timers due at once (zero-interval single shots, delivered in the
@@ -1060,33 +1024,16 @@ void Form1Test::accessibleNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("label");
-    QTest::newRow("value field") << "Edit4"
-                                 << "Capacidad"
-                                 << "Label4";
-    QTest::newRow("unit list") << "ComboBox4"
-                               << "Unidad"
-                               << "";
-    QTest::newRow("code field") << "Edit1"
-                                << "Código numérico"
-                                << "Label5";
-    QTest::newRow("button") << "Button1"
-                            << "Calcular"
-                            << "";
-    QTest::newRow("logo") << "Image2"
-                          << "Logotipo de " + QString::fromUtf8(codecalc::publisher::kFullName)
-                          << "";
-    QTest::newRow("upper banner A") << "Image3"
-                                    << "Anuncio superior A"
-                                    << "";
-    QTest::newRow("upper banner B") << "Image4"
-                                    << "Anuncio superior B"
-                                    << "";
-    QTest::newRow("lower frame 1") << "Image1"
-                                   << "Anuncio inferior, cuadro 1"
-                                   << "";
-    QTest::newRow("lower frame 2") << "Image6"
-                                   << "Anuncio inferior, cuadro 2"
-                                   << "";
+    AddRow("value field", "Edit4", "Capacidad", "Label4");
+    AddRow("unit list", "ComboBox4", "Unidad", "");
+    AddRow("code field", "Edit1", "Código numérico", "Label5");
+    AddRow("button", "Button1", "Calcular", "");
+    AddRow("logo", "Image2", "Logotipo de " + QString::fromUtf8(codecalc::publisher::kFullName),
+           "");
+    AddRow("upper banner A", "Image3", "Anuncio superior A", "");
+    AddRow("upper banner B", "Image4", "Anuncio superior B", "");
+    AddRow("lower frame 1", "Image1", "Anuncio inferior, cuadro 1", "");
+    AddRow("lower frame 2", "Image6", "Anuncio inferior, cuadro 2", "");
 }
 
 void Form1Test::accessibleNames() {

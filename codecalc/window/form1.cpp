@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -35,6 +37,11 @@ namespace {
 
 // Two ticks this close count as falling due together.
 constexpr int kTogetherMs = 5;
+
+// The sizes a title bar or task bar asks for, up to scale 2. Qt decodes every
+// added size at start-up; menus and launchers take the larger ones from the
+// installed icon theme instead.
+constexpr std::array<int, 5> kIconSizes = {16, 24, 32, 48, 64};
 
 [[nodiscard]] QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -113,6 +120,15 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     return image;
 }
 
+[[nodiscard]] QIcon WindowIcon() {
+    QIcon icon;
+    for (const int size : kIconSizes) {
+        icon.addFile(QStringLiteral(":/codecalc/icons/codecalc-%1.png").arg(size),
+                     QSize(size, size));
+    }
+    return icon;
+}
+
 // Pixels of the colour of the bottom-left pixel are not drawn. (QImage's
 // createMaskFromColor, once turned into a bitmap, masks the other way round;
 // QPixmap's with MaskInColor hides exactly the matching pixels.)
@@ -138,17 +154,6 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
         }
     }
     return true;
-}
-
-[[nodiscard]] bool IsValue(const QString& text, char decimalSeparator) {
-    try {
-        static_cast<void>(ParseValue(text.toStdString(), decimalSeparator));
-        return true;
-    } catch (const ConversionError&) {
-        return false;
-    } catch (const OverflowError&) {
-        return false;
-    }
 }
 
 // A position of the code field that holds a digit; '_' shows one not filled
@@ -203,6 +208,8 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Title() + QStringLiteral(" (gentileza de ") +
                    QString::fromUtf8(publisher::kSponsorWebAddress) + QLatin1Char(')'));
+    // Message boxes take it from their parent, the window.
+    setWindowIcon(WindowIcon());
     setFont(PixelFont(kSansSerif, 11, false));
     resize(642, 303);
     // The border is sizeable, but below its designed size the window would
@@ -485,7 +492,7 @@ void Form1::Edit4Exit() {
     if (IsEmptyWhenTrimmed(Edit4->text())) {
         WriteValueField(QStringLiteral("0"), std::nullopt);
     }
-    if (!IsValue(Edit4->text(), decimalSeparator_)) {
+    if (!TryParseValue(Edit4->text().toStdString(), decimalSeparator_)) {
         WriteValueField(QStringLiteral("0"), std::nullopt);
     }
 }

@@ -8,25 +8,18 @@
 
 namespace unitcalc {
 
-const std::array<std::string_view, 6> kRowLabels = {
-    "pF > nF", "pF > uF", "nF > uF", "uF > nF", "uF > pF", "nF > pF",
-};
-
 namespace {
 
-struct Row {
-    Number exponent; // the factor is 10 to this power
-    bool divides;    // input / factor, else factor * input
-};
-
-constexpr std::array<Row, 6> kRows = {{
-    {3.0, true},
-    {6.0, true},
-    {3.0, true},
-    {3.0, false},
-    {6.0, false},
-    {3.0, false},
-}};
+// A row's index is its place in the table, which ConvertRow looks it up by.
+constexpr bool IndexedInOrder() {
+    for (std::size_t place = 0; place < kRows.size(); ++place) {
+        if (kRows[place].index != static_cast<int>(place)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(IndexedInOrder());
 
 constexpr int kFractionDigits = 13;
 // A double carries no more than this; further digits would be binary noise.
@@ -102,8 +95,8 @@ std::optional<std::string> ConvertRow(int index, std::string_view inputText,
         return std::nullopt;
     }
     const Row& row = kRows[static_cast<std::size_t>(index)];
-    const Number factor = std::pow(10.0, row.exponent);
-    const Number result = row.divides ? *input / factor : factor * *input;
+    const Number factor = std::pow(10.0, static_cast<Number>(row.exponent));
+    const Number result = row.direction == Direction::Divide ? *input / factor : factor * *input;
     if (!std::isfinite(result)) {
         return std::nullopt;
     }

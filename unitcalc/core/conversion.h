@@ -14,8 +14,31 @@ namespace unitcalc {
 // Every number of the converter: input, factor and result.
 using Number = double;
 
-// The row labels, by row index 0 to 5 (the microfarad is written "u").
-extern const std::array<std::string_view, 6> kRowLabels;
+// Whether a row divides its input by the factor or multiplies the factor by it.
+enum class Direction { Divide, Multiply };
+
+// One conversion. Its index is also the index of its input box, label and
+// output box in the window; the label writes the microfarad as "u".
+struct Row {
+    int index;
+    std::string_view label;
+    int exponent; // the factor is 10 to this power, 3 or 6
+    Direction direction;
+};
+
+// The six conversions, by index.
+inline constexpr std::array<Row, 6> kRows = {{
+    {0, "pF > nF", 3, Direction::Divide},
+    {1, "pF > uF", 6, Direction::Divide},
+    {2, "nF > uF", 3, Direction::Divide},
+    {3, "uF > nF", 3, Direction::Multiply},
+    {4, "uF > pF", 6, Direction::Multiply},
+    {5, "nF > pF", 3, Direction::Multiply},
+}};
+
+// The text of a row whose input is empty, and of every row at start. It is
+// written with a period whatever the decimal separator.
+inline constexpr std::string_view kEmptyRowText = "0.0";
 
 // Converts the input text of row `index` and formats the result, or gives no
 // result when the text is not a number, the result overflows or the index is
@@ -27,7 +50,9 @@ extern const std::array<std::string_view, 6> kRowLabels;
 // The number rounded to 13 decimals and to 15 significant digits at most,
 // written with its integer digits (no grouping), the separator and the
 // fraction without trailing zeros but with at least one digit: 0.0047 gives
-// "0.0047", 1000 gives "1000.0".
+// "0.0047", 1000 gives "1000.0". Infinity and NaN, which no row yields (their
+// rows give no result), are written as std::to_chars writes them: "inf",
+// "-inf" and "nan".
 [[nodiscard]] std::string FormatConverted(Number number, char decimalSeparator);
 
 // Whether a typed character (a code of the single-byte code page, 0 to 255)

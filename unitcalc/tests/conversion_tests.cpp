@@ -14,12 +14,28 @@ using unitcalc::ConvertRow;
 using unitcalc::FormatConverted;
 using unitcalc::IsAcceptedKey;
 
-TEST(RowLabels, NameTheSixConversionsByIndex) {
-    const std::vector<std::string> expected = {"pF > nF", "pF > uF", "nF > uF",
-                                               "uF > nF", "uF > pF", "nF > pF"};
-    ASSERT_EQ(unitcalc::kRowLabels.size(), expected.size());
+// The window and the benchmarks read the rows from this table; the
+// conversions below check each row's factor and direction by its results.
+TEST(Rows, NameTheSixConversionsByIndex) {
+    using unitcalc::Direction;
+    struct Expected {
+        std::string label;
+        int exponent;
+        Direction direction;
+    };
+    const std::vector<Expected> expected = {
+        {"pF > nF", 3, Direction::Divide},   {"pF > uF", 6, Direction::Divide},
+        {"nF > uF", 3, Direction::Divide},   {"uF > nF", 3, Direction::Multiply},
+        {"uF > pF", 6, Direction::Multiply}, {"nF > pF", 3, Direction::Multiply},
+    };
+    ASSERT_EQ(unitcalc::kRows.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(unitcalc::kRowLabels[i], expected[i]) << "row " << i;
+        SCOPED_TRACE(i);
+        const unitcalc::Row& row = unitcalc::kRows[i];
+        EXPECT_EQ(row.index, static_cast<int>(i));
+        EXPECT_EQ(row.label, expected[i].label);
+        EXPECT_EQ(row.exponent, expected[i].exponent);
+        EXPECT_EQ(row.direction, expected[i].direction);
     }
 }
 
@@ -119,6 +135,11 @@ void PrintTo(const FormatCase& c, std::ostream* out) {
 
 class FormatConvertedTest : public ::testing::TestWithParam<FormatCase> {};
 
+// No row yields these (ConvertRow gives no result for them); the texts say
+// what they are.
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+
 TEST_P(FormatConvertedTest, WritesTheExpectedText) {
     const FormatCase& c = GetParam();
     EXPECT_EQ(FormatConverted(c.number, c.separator), c.expected);
@@ -146,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"FifteenIntegerDigits", 1e15 / 3.0, '.', "333333333333333.0"},
                       FormatCase{"SixteenIntegerDigits", 2e16 / 3.0, '.', "6666666666666670.0"},
                       FormatCase{"NoGrouping", 1234567.0, '.', "1234567.0"},
+                      FormatCase{"Infinity", kInfinity, '.', "inf"},
+                      FormatCase{"NegativeInfinity", -kInfinity, '.', "-inf"},
+                      FormatCase{"NotANumber", kNotANumber, '.', "nan"},
                       FormatCase{"Largest", std::numeric_limits<double>::max(), '.',
                                  "179769313486232" + std::string(294, '0') + ".0"},
                       FormatCase{"CommaSeparator", 0.0047, ',', "0,0047"},

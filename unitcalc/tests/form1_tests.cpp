@@ -1,13 +1,8 @@
 #include "fonts.h"
 #include "form1.h"
+#include "guitest.h"
 #include "link_look.h"
 #include "site_settings.h"
-
-// clang-format off
-// guitest.h uses QAbstractButton without including it.
-#include <QPushButton>
-#include "guitest.h"
-// clang-format on
 
 #include <QAccessible>
 #include <QClipboard>
@@ -19,15 +14,23 @@
 #include <QSignalSpy>
 #include <QUrl>
 #include <QtTest>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 namespace {
 
+using testsupport::AddRow;
 using unitcalc::test::Look;
 using unitcalc::test::UrlRecorder;
 
+// In a list of pointer moves: the pointer goes straight out of the window.
+const QString kOutOfTheWindow = QStringLiteral("out of the window");
+
 } // namespace
+
+Q_DECLARE_METATYPE(Look)
 
 class Form1Test : public QObject {
     Q_OBJECT
@@ -91,16 +94,21 @@ private:
     [[nodiscard]] Look linkLook() const;
     [[nodiscard]] QPoint pointOver(const QString& name) const;
 
+    std::unique_ptr<testsupport::ModalWatcher> watcher_;
     std::unique_ptr<unitcalc::Form1> form_;
     QColor defaultLinkColour_;
 };
 
 void Form1Test::init() {
+    watcher_ = std::make_unique<testsupport::ModalWatcher>();
     showForm();
 }
 
+// The converter shows no dialog at all: any one fails the test.
 void Form1Test::cleanup() {
     form_.reset();
+    testsupport::VerifyNoDialogLeft(*watcher_);
+    watcher_.reset();
 }
 
 void Form1Test::showForm(char separator) {
@@ -176,10 +184,10 @@ void Form1Test::windowFrameAndCaption() {
 
 void Form1Test::fontsResolveToANamedFace_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("window") << "Form1";
-    QTest::newRow("input box") << "Text1_0";
-    QTest::newRow("row label") << "Label1_0";
-    QTest::newRow("link") << "lblURL";
+    AddRow("window", "Form1");
+    AddRow("input box", "Text1_0");
+    AddRow("row label", "Label1_0");
+    AddRow("link", "lblURL");
 }
 
 // The first installed face of those named serves: "MS Sans Serif" or a
@@ -199,21 +207,18 @@ void Form1Test::layout_data() {
     QTest::addColumn<QRect>("geometry");
 
     // Twips divided by 15, rounded.
-    QTest::newRow("Frame1") << "Frame1"
-                            << "Form1" << QRect(8, 7, 281, 177);
-    QTest::newRow("Frame2") << "Frame2"
-                            << "Form1" << QRect(8, 184, 281, 41);
-    QTest::newRow("lblURL") << "lblURL"
-                            << "Frame2" << QRect(64, 16, 145, 17);
+    AddRow("Frame1", "Frame1", "Form1", QRect(8, 7, 281, 177));
+    AddRow("Frame2", "Frame2", "Form1", QRect(8, 184, 281, 41));
+    AddRow("lblURL", "lblURL", "Frame2", QRect(64, 16, 145, 17));
     const int tops[6] = {24, 48, 72, 120, 144, 96}; // by row index: row 5 stands fourth
+    const std::pair<const char*, QRect> columns[] = {
+        {"Text1_", {16, 0, 89, 19}}, {"Label1_", {112, 0, 57, 17}}, {"Text2_", {176, 0, 89, 19}}};
     for (int row = 0; row < 6; ++row) {
-        const QByteArray n = QByteArray::number(row);
-        QTest::newRow("Text1_" + n)
-            << "Text1_" + QString(n) << "Frame1" << QRect(16, tops[row], 89, 19);
-        QTest::newRow("Label1_" + n)
-            << "Label1_" + QString(n) << "Frame1" << QRect(112, tops[row], 57, 17);
-        QTest::newRow("Text2_" + n)
-            << "Text2_" + QString(n) << "Frame1" << QRect(176, tops[row], 89, 19);
+        for (const auto& [kind, box] : columns) {
+            const QByteArray name = kind + QByteArray::number(row);
+            AddRow(name.constData(), QString::fromLatin1(name), "Frame1",
+                   box.translated(0, tops[row]));
+        }
     }
 }
 
@@ -230,12 +235,12 @@ void Form1Test::layout() {
 void Form1Test::rowControls_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("label");
-    QTest::newRow("0") << 0 << "pF > nF";
-    QTest::newRow("1") << 1 << "pF > uF";
-    QTest::newRow("2") << 2 << "nF > uF";
-    QTest::newRow("3") << 3 << "uF > nF";
-    QTest::newRow("4") << 4 << "uF > pF";
-    QTest::newRow("5") << 5 << "nF > pF";
+    AddRow("0", 0, "pF > nF");
+    AddRow("1", 1, "pF > uF");
+    AddRow("2", 2, "nF > uF");
+    AddRow("3", 3, "uF > nF");
+    AddRow("4", 4, "uF > pF");
+    AddRow("5", 5, "nF > pF");
 }
 
 void Form1Test::rowControls() {
@@ -284,44 +289,25 @@ void Form1Test::accessibleNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("description");
-    QTest::newRow("input 0") << "Text1_0"
-                             << "pF > nF input"
-                             << "Picofarads to convert to nanofarads";
-    QTest::newRow("input 1") << "Text1_1"
-                             << "pF > uF input"
-                             << "Picofarads to convert to microfarads";
-    QTest::newRow("input 2") << "Text1_2"
-                             << "nF > uF input"
-                             << "Nanofarads to convert to microfarads";
-    QTest::newRow("input 3") << "Text1_3"
-                             << "uF > nF input"
-                             << "Microfarads to convert to nanofarads";
-    QTest::newRow("input 4") << "Text1_4"
-                             << "uF > pF input"
-                             << "Microfarads to convert to picofarads";
-    QTest::newRow("input 5") << "Text1_5"
-                             << "nF > pF input"
-                             << "Nanofarads to convert to picofarads";
-    QTest::newRow("output 0") << "Text2_0"
-                              << "pF > nF result"
-                              << "Picofarads converted to nanofarads";
-    QTest::newRow("output 1") << "Text2_1"
-                              << "pF > uF result"
-                              << "Picofarads converted to microfarads";
-    QTest::newRow("output 2") << "Text2_2"
-                              << "nF > uF result"
-                              << "Nanofarads converted to microfarads";
-    QTest::newRow("output 3") << "Text2_3"
-                              << "uF > nF result"
-                              << "Microfarads converted to nanofarads";
-    QTest::newRow("output 4") << "Text2_4"
-                              << "uF > pF result"
-                              << "Microfarads converted to picofarads";
-    QTest::newRow("output 5") << "Text2_5"
-                              << "nF > pF result"
-                              << "Nanofarads converted to picofarads";
-    QTest::newRow("link") << "lblURL" << QStringLiteral("Link to ") + unitcalc::kSiteName
-                          << "Opens the sponsor's web site in the browser";
+    // Each row's label and the words of its two units.
+    const std::array<std::array<QString, 3>, 6> rows = {{
+        {"pF > nF", "Picofarads", "nanofarads"},
+        {"pF > uF", "Picofarads", "microfarads"},
+        {"nF > uF", "Nanofarads", "microfarads"},
+        {"uF > nF", "Microfarads", "nanofarads"},
+        {"uF > pF", "Microfarads", "picofarads"},
+        {"nF > pF", "Nanofarads", "picofarads"},
+    }};
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const auto& [label, from, to] = rows[row];
+        const QString n = QString::number(row);
+        AddRow(qPrintable("input " + n), "Text1_" + n, label + " input",
+               from + " to convert to " + to);
+        AddRow(qPrintable("output " + n), "Text2_" + n, label + " result",
+               from + " converted to " + to);
+    }
+    AddRow("link", "lblURL", QStringLiteral("Link to ") + unitcalc::kSiteName,
+           "Opens the sponsor's web site in the browser");
 }
 
 void Form1Test::accessibleNames() {
@@ -352,18 +338,13 @@ void Form1Test::typing_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<QStringList>("afterEachKey");
-
-    QTest::newRow("pF > nF 4.7") << 0 << "4.7"
-                                 << "4.7" << QStringList{"0.004", "0.004", "0.0047"};
-    QTest::newRow("uF > pF 2") << 4 << "2"
-                               << "2" << QStringList{"2000000.0"};
-    QTest::newRow("letters, signs, blank and comma refused")
-        << 3 << "1a-+, Z2"
-        << "12" << QStringList{"1000.0", "1000.0", "1000.0", "1000.0",
-                               "1000.0", "1000.0", "1000.0", "12000.0"};
-    QTest::newRow("second period reaches the box")
-        << 2 << "1.2."
-        << "1.2." << QStringList{"0.001", "0.001", "0.0012", "0.0012"};
+    AddRow("pF > nF 4.7", 0, "4.7", "4.7", QStringList{"0.004", "0.004", "0.0047"});
+    AddRow("uF > pF 2", 4, "2", "2", QStringList{"2000000.0"});
+    AddRow("letters, signs, blank and comma refused", 3, "1a-+, Z2", "12",
+           QStringList{"1000.0", "1000.0", "1000.0", "1000.0", "1000.0", "1000.0", "1000.0",
+                       "12000.0"});
+    AddRow("second period reaches the box", 2, "1.2.", "1.2.",
+           QStringList{"0.001", "0.001", "0.0012", "0.0012"});
 }
 
 void Form1Test::typing() {
@@ -389,14 +370,13 @@ void Form1Test::deleting_data() {
     QTest::addColumn<QStringList>("afterEachKey");
 
     using Keys = QList<QKeyCombination>;
-    QTest::newRow("backspace") << 2 << "47" << Keys{Qt::Key_Backspace, Qt::Key_Backspace}
-                               << QStringList{"0.004", "0.0"};
-    QTest::newRow("home and delete")
-        << 1 << "47" << Keys{Qt::Key_Home, Qt::Key_Delete, Qt::Key_Delete}
-        << QStringList{"0.000047", "0.000007", "0.0"};
-    QTest::newRow("select to start and delete")
-        << 5 << "3.3" << Keys{Qt::Key_End, Qt::ShiftModifier | Qt::Key_Home, Qt::Key_Delete}
-        << QStringList{"3300.0", "3300.0", "0.0"};
+    AddRow("backspace", 2, "47", Keys{Qt::Key_Backspace, Qt::Key_Backspace},
+           QStringList{"0.004", "0.0"});
+    AddRow("home and delete", 1, "47", Keys{Qt::Key_Home, Qt::Key_Delete, Qt::Key_Delete},
+           QStringList{"0.000047", "0.000007", "0.0"});
+    AddRow("select to start and delete", 5, "3.3",
+           Keys{Qt::Key_End, Qt::ShiftModifier | Qt::Key_Home, Qt::Key_Delete},
+           QStringList{"3300.0", "3300.0", "0.0"});
 }
 
 void Form1Test::deleting() {
@@ -431,19 +411,9 @@ void Form1Test::pasteBypassesTheKeyFilter_data() {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-
-    QTest::newRow("1.2.3 after 1.2 keeps the output") << 2 << "1.2"
-                                                      << "1.2.3"
-                                                      << "0.0012"
-                                                      << "0.0012";
-    QTest::newRow("letters keep the output") << 0 << "4"
-                                             << "abc"
-                                             << "0.004"
-                                             << "0.004";
-    QTest::newRow("a number converts") << 3 << "1"
-                                       << "-2.5"
-                                       << "1000.0"
-                                       << "-2500.0";
+    AddRow("1.2.3 after 1.2 keeps the output", 2, "1.2", "1.2.3", "0.0012", "0.0012");
+    AddRow("letters keep the output", 0, "4", "abc", "0.004", "0.004");
+    AddRow("a number converts", 3, "1", "-2.5", "1000.0", "-2500.0");
 }
 
 void Form1Test::pasteBypassesTheKeyFilter() {
@@ -469,24 +439,23 @@ void Form1Test::refusedKeysDoNothing_data() {
     QTest::addColumn<QString>("text");
 
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers none;
     // Qt Test attaches the letter, xcb the control code: both are refused.
-    QTest::newRow("Ctrl+C letter") << int(Qt::Key_C) << ctrl << "c";
-    QTest::newRow("Ctrl+C code") << int(Qt::Key_C) << ctrl << QString(QChar(3));
-    QTest::newRow("Ctrl+V letter") << int(Qt::Key_V) << ctrl << "v";
-    QTest::newRow("Ctrl+V code") << int(Qt::Key_V) << ctrl << QString(QChar(22));
-    QTest::newRow("Ctrl+X letter") << int(Qt::Key_X) << ctrl << "x";
-    QTest::newRow("Ctrl+X code") << int(Qt::Key_X) << ctrl << QString(QChar(24));
-    QTest::newRow("Ctrl+Z undo") << int(Qt::Key_Z) << ctrl << QString(QChar(26));
-    QTest::newRow("Ctrl+Backspace") << int(Qt::Key_Backspace) << ctrl << QString(QChar(127));
-    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "\r";
-    QTest::newRow("Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                           << "\r";
-    QTest::newRow("minus") << int(Qt::Key_Minus) << Qt::KeyboardModifiers() << "-";
-    QTest::newRow("blank") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << " ";
-    QTest::newRow("micro sign") << int(Qt::Key_mu) << Qt::KeyboardModifiers()
-                                << QString(QChar(0xB5));
-    QTest::newRow("beyond Latin-1") << int(Qt::Key_unknown) << Qt::KeyboardModifiers()
-                                    << QString(QChar(0x0661)); // Arabic-Indic digit one
+    AddRow("Ctrl+C letter", int{Qt::Key_C}, ctrl, "c");
+    AddRow("Ctrl+C code", int{Qt::Key_C}, ctrl, QString(QChar(3)));
+    AddRow("Ctrl+V letter", int{Qt::Key_V}, ctrl, "v");
+    AddRow("Ctrl+V code", int{Qt::Key_V}, ctrl, QString(QChar(22)));
+    AddRow("Ctrl+X letter", int{Qt::Key_X}, ctrl, "x");
+    AddRow("Ctrl+X code", int{Qt::Key_X}, ctrl, QString(QChar(24)));
+    AddRow("Ctrl+Z undo", int{Qt::Key_Z}, ctrl, QString(QChar(26)));
+    AddRow("Ctrl+Backspace", int{Qt::Key_Backspace}, ctrl, QString(QChar(127)));
+    AddRow("Return", int{Qt::Key_Return}, none, "\r");
+    AddRow("Enter", int{Qt::Key_Enter}, Qt::KeyboardModifiers(Qt::KeypadModifier), "\r");
+    AddRow("minus", int{Qt::Key_Minus}, none, "-");
+    AddRow("blank", int{Qt::Key_Space}, none, " ");
+    AddRow("micro sign", int{Qt::Key_mu}, none, QString(QChar(0xB5)));
+    // An Arabic-Indic digit one.
+    AddRow("beyond Latin-1", int{Qt::Key_unknown}, none, QString(QChar(0x0661)));
 }
 
 void Form1Test::refusedKeysDoNothing() {
@@ -548,29 +517,32 @@ void Form1Test::linkStartsWithSiteNameAndDefaultLook() {
 
 void Form1Test::hoverStyles_data() {
     QTest::addColumn<QStringList>("moves");
-    QTest::addColumn<QString>("looks"); // D default, H highlighted, N normal
+    QTest::addColumn<QList<Look>>("looks"); // after each move
 
-    QTest::newRow("label then Frame2") << QStringList{"lblURL", "Frame2"} << "HN";
-    QTest::newRow("label then bare window") << QStringList{"lblURL", "Form1"} << "HN";
-    QTest::newRow("label then Frame1") << QStringList{"lblURL", "Frame1"} << "HN";
-    QTest::newRow("row controls keep the highlight")
-        << QStringList{"lblURL", "Text1_0", "Label1_3", "Text2_5", "Frame2"} << "HHHHN";
-    QTest::newRow("highlighted again") << QStringList{"lblURL", "Frame2", "lblURL"} << "HNH";
-    QTest::newRow("frame first gives normal") << QStringList{"Frame1"} << "N";
-    QTest::newRow("row controls keep the default") << QStringList{"Text2_2", "Label1_0"} << "DD";
-    // "leave": the pointer goes straight out of the window.
-    QTest::newRow("out of the window keeps the highlight")
-        << QStringList{"lblURL", "leave", "Frame2"} << "HHN";
+    const Look H = Look::Highlighted;
+    const Look N = Look::Normal;
+    const Look D = Look::Default;
+    using Looks = QList<Look>;
+    AddRow("label then Frame2", QStringList{"lblURL", "Frame2"}, Looks{H, N});
+    AddRow("label then bare window", QStringList{"lblURL", "Form1"}, Looks{H, N});
+    AddRow("label then Frame1", QStringList{"lblURL", "Frame1"}, Looks{H, N});
+    AddRow("row controls keep the highlight",
+           QStringList{"lblURL", "Text1_0", "Label1_3", "Text2_5", "Frame2"}, Looks{H, H, H, H, N});
+    AddRow("highlighted again", QStringList{"lblURL", "Frame2", "lblURL"}, Looks{H, N, H});
+    AddRow("frame first gives normal", QStringList{"Frame1"}, Looks{N});
+    AddRow("row controls keep the default", QStringList{"Text2_2", "Label1_0"}, Looks{D, D});
+    AddRow("out of the window keeps the highlight",
+           QStringList{"lblURL", kOutOfTheWindow, "Frame2"}, Looks{H, H, N});
 }
 
 void Form1Test::hoverStyles() {
     QFETCH(QStringList, moves);
-    QFETCH(QString, looks);
+    QFETCH(QList<Look>, looks);
     QCOMPARE(looks.size(), moves.size());
 
     QWindow* window = form_->windowHandle();
     for (qsizetype i = 0; i < moves.size(); ++i) {
-        if (moves[i] == QLatin1String("leave")) {
+        if (moves[i] == kOutOfTheWindow) {
             // What the window system sends: no move, only leave events.
             for (QWidget* left :
                  {find<QWidget>(QStringLiteral("lblURL")), find<QWidget>(QStringLiteral("Frame2")),
@@ -578,25 +550,22 @@ void Form1Test::hoverStyles() {
                 QEvent leave(QEvent::Leave);
                 QApplication::sendEvent(left, &leave);
             }
-            QCOMPARE(linkLook(), looks[i] == QLatin1Char('H') ? Look::Highlighted : Look::Normal);
+            QCOMPARE(linkLook(), looks[i]);
             continue;
         }
         const QPoint point = pointOver(moves[i]);
         const QWidget* under = form_->childAt(point);
         QCOMPARE(under == nullptr ? QStringLiteral("Form1") : under->objectName(), moves[i]);
         QTest::mouseMove(window, point);
-        const Look expected = looks[i] == QLatin1Char('H')   ? Look::Highlighted
-                              : looks[i] == QLatin1Char('N') ? Look::Normal
-                                                             : Look::Default;
-        QCOMPARE(linkLook(), expected);
+        QCOMPARE(linkLook(), looks[i]);
     }
 }
 
 void Form1Test::linkClick_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("opened");
-    QTest::newRow("left click opens the site") << int(Qt::LeftButton) << 1;
-    QTest::newRow("right click does not") << int(Qt::RightButton) << 0;
+    AddRow("left click opens the site", int{Qt::LeftButton}, 1);
+    AddRow("right click does not", int{Qt::RightButton}, 0);
 }
 
 void Form1Test::linkClick() {
@@ -619,15 +588,14 @@ void Form1Test::failedOpenShowsNothing() {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         QSKIP("only the offscreen platform is sure to fail opening a browser");
     }
-    testsupport::ModalWatcher watcher;
     const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("openUrl")));
 
     QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
                       pointOver(QStringLiteral("lblURL")));
-    // A modal box would have been shown and answered inside the click.
+    // A modal box would have been shown and answered inside the click, and
+    // fail the test in cleanup().
 
-    QVERIFY(watcher.seen().empty());
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
     QVERIFY(form_->isVisible());
     QCOMPARE(outputs(), QStringList(6, QStringLiteral("0.0")));

@@ -8,10 +8,6 @@
 // MONKEY_TRACE=1 prints each action as it is done, for a run that crashes. A
 // broken invariant prints the seed and the whole action list.
 
-// clang-format off
-#include <QPushButton> // before guitest.h, which needs the complete QAbstractButton
-// clang-format on
-
 #include "conversion.h"
 #include "form1.h"
 #include "guitest.h"
@@ -38,31 +34,14 @@ using testsupport::Visible;
 
 constexpr std::uint64_t kDefaultSeed = 20261222;
 constexpr int kDefaultActions = 3000;
-constexpr int kRows = 6;
-
-// Characters a keyboard, clipboard or input method may bring: the digits
-// and signs of numbers, both separators, letters, blanks and controls, and
-// non-ASCII text including a character outside the BMP.
-const QStringList kCharacters = {
-    "0",      "1",      "2",
-    "3",      "4",      "5",
-    "6",      "7",      "8",
-    "9",      "0",      "1",
-    "4",      "7",      ".",
-    ".",      ",",      "e",
-    "E",      "+",      "-",
-    " ",      "a",      "Z",
-    "x",      "'",      "\t",
-    "\n",     "µ",      "ñ",
-    "€",      "中",     "😀",
-    "\u00a0", "\u2212", "٣",
-    "１",     "\u00b7", QString(QChar(0)),
-};
+constexpr std::size_t kRowCount = unitcalc::kRows.size();
 
 class Random : public testsupport::MonkeyRandom {
 public:
     explicit Random(std::uint64_t seed)
-        : MonkeyRandom(seed, kCharacters) {}
+        // The period twice as often, as the filter's own separator, and a
+        // middle dot, which some write for it.
+        : MonkeyRandom(seed, {".", "\u00b7"}) {}
 
     // Half the time something number-like (sign and separators in places
     // that read and places that do not, long digit runs that overflow or
@@ -123,12 +102,12 @@ private:
     [[nodiscard]] Look LinkLook() const;
     [[nodiscard]] QWidget* Focused() const;
     [[nodiscard]] int RefusedIn(const QString& text) const;
-    [[nodiscard]] QStringList Texts(const std::array<QLineEdit*, kRows>& boxes) const;
+    [[nodiscard]] QStringList Texts(const std::array<QLineEdit*, kRowCount>& boxes) const;
 
     char separator_ = '.';
     std::unique_ptr<unitcalc::Form1> form_;
-    std::array<QLineEdit*, kRows> inputs_{};
-    std::array<QLineEdit*, kRows> outputs_{};
+    std::array<QLineEdit*, kRowCount> inputs_{};
+    std::array<QLineEdit*, kRowCount> outputs_{};
     QLabel* link_ = nullptr;
     std::vector<QWidget*> places_; // where clicks and moves go
     QColor defaultLinkColour_;
@@ -147,7 +126,7 @@ QWidget* MonkeyTest::Focused() const {
     return testsupport::Focused(form_.get());
 }
 
-QStringList MonkeyTest::Texts(const std::array<QLineEdit*, kRows>& boxes) const {
+QStringList MonkeyTest::Texts(const std::array<QLineEdit*, kRowCount>& boxes) const {
     QStringList texts;
     for (const QLineEdit* box : boxes) {
         texts << box->text();
@@ -209,38 +188,7 @@ QString MonkeyTest::Type(Random& random) {
 }
 
 QString MonkeyTest::Key(Random& random) {
-    struct Press : testsupport::KeyPress {
-        bool refused; // a control character the key filter eats
-    };
-    static const std::vector<Press> presses = {
-        {{Qt::Key_Backspace, {}, "Backspace"}, false},
-        {{Qt::Key_Delete, {}, "Delete"}, false},
-        {{Qt::Key_Left, {}, "Left"}, false},
-        {{Qt::Key_Right, {}, "Right"}, false},
-        {{Qt::Key_Up, {}, "Up"}, false},
-        {{Qt::Key_Down, {}, "Down"}, false},
-        {{Qt::Key_Home, {}, "Home"}, false},
-        {{Qt::Key_End, {}, "End"}, false},
-        {{Qt::Key_Left, Qt::ShiftModifier, "Shift+Left"}, false},
-        {{Qt::Key_Right, Qt::ShiftModifier, "Shift+Right"}, false},
-        {{Qt::Key_Home, Qt::ShiftModifier, "Shift+Home"}, false},
-        {{Qt::Key_End, Qt::ShiftModifier, "Shift+End"}, false},
-        {{Qt::Key_Return, {}, "Return"}, true},
-        {{Qt::Key_Escape, {}, "Escape"}, true},
-        {{Qt::Key_Space, {}, "Space"}, true},
-        {{Qt::Key_Insert, {}, "Insert"}, false},
-        {{Qt::Key_Insert, Qt::ShiftModifier, "Shift+Insert"}, false},
-        {{Qt::Key_Insert, Qt::ControlModifier, "Ctrl+Insert"}, false},
-        {{Qt::Key_Delete, Qt::ShiftModifier, "Shift+Delete"}, false},
-        {{Qt::Key_Backspace, Qt::ControlModifier, "Ctrl+Backspace"}, true},
-        {{Qt::Key_A, Qt::ControlModifier, "Ctrl+A"}, true},
-        {{Qt::Key_C, Qt::ControlModifier, "Ctrl+C"}, true},
-        {{Qt::Key_V, Qt::ControlModifier, "Ctrl+V"}, true},
-        {{Qt::Key_X, Qt::ControlModifier, "Ctrl+X"}, true},
-        {{Qt::Key_Z, Qt::ControlModifier, "Ctrl+Z"}, true},
-        {{Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+Z"}, true},
-    };
-    const Press& press = random.Pick(presses);
+    const testsupport::KeyPress& press = random.Pick(testsupport::KeyPresses());
     inputsMustStay_ = press.refused;
     return testsupport::Press(Focused(), press);
 }
@@ -275,7 +223,8 @@ QString MonkeyTest::Act(Random& random) {
     }
     if (roll < 72) {
         // The pasted text goes in past the key filter.
-        QLineEdit* box = inputs_[static_cast<std::size_t>(random.Below(kRows))];
+        QLineEdit* box =
+            inputs_[static_cast<std::size_t>(random.Below(static_cast<int>(kRowCount)))];
         return testsupport::Paste(
             random, form_.get(), box, [&] { return random.Text(separator_); },
             [this](const QPoint& point) { PointerAt(point); });
@@ -396,27 +345,29 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     defaultLinkColour_ = QApplication::palette(link_).color(QPalette::WindowText);
     expectedLook_ = Look::Default;
 
-    testsupport::ModalWatcher watcher; // the converter shows no dialog at all
+    testsupport::ModalWatcher watcher;
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 
     Random random(run.seed() * 2 + stream);
-    for (int index = 0; index < run.count(); ++index) {
-        inputsBefore_ = Texts(inputs_);
-        outputsBefore_ = Texts(outputs_);
-        inputsMustStay_ = false;
-        composedInto_ = nullptr;
-        QString action = Act(random);
-        action += testsupport::Settle(form_.get());
-        run.Done(action);
-        QString broken = BrokenInvariant();
-        for (const testsupport::SeenMessageBox& box : watcher.seen()) {
-            broken = QStringLiteral("a dialog appeared: \"%1\"").arg(Visible(box.text));
-        }
-        if (!broken.isEmpty()) {
-            QFAIL(qPrintable(run.Failure(broken)));
-        }
-    }
+    const QString failure = testsupport::RunMonkey(
+        run, form_.get(), watcher,
+        [&] {
+            inputsBefore_ = Texts(inputs_);
+            outputsBefore_ = Texts(outputs_);
+            inputsMustStay_ = false;
+            composedInto_ = nullptr;
+            return Act(random);
+        },
+        [this](const std::vector<testsupport::SeenDialog>& dialogs) {
+            // The converter shows no dialog at all.
+            if (!dialogs.empty()) {
+                return QStringLiteral("a dialog appeared: \"%1\"")
+                    .arg(Visible(dialogs.front().text));
+            }
+            return BrokenInvariant();
+        });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 CAPTOOLS_GUI_TEST_MAIN(MonkeyTest)

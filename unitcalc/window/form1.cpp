@@ -23,8 +23,10 @@
 #include <QScreen>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,7 +58,7 @@ constexpr Twips kFrame1 = {120, 100, 4215, 2655};
 constexpr Twips kFrame2 = {120, 2760, 4215, 615};
 constexpr Twips kSiteLink = {960, 240, 2175, 255}; // inside Frame2
 
-// Columns of a row, inside Frame1; the top comes from kRowTops.
+// Columns of a row, inside Frame1; the top comes from kRowPlaces.
 constexpr int kInputLeft = 240;
 constexpr int kLabelLeft = 1680;
 constexpr int kOutputLeft = 2640;
@@ -65,38 +67,34 @@ constexpr int kBoxHeight = 285;
 constexpr int kLabelWidth = 855;
 constexpr int kLabelHeight = 255;
 
+// Where each row stands and what a screen reader says of it, by row index.
 struct RowPlace {
-    int index;
     int top;
-};
-
-// Top to bottom, which is also the tab order: rows are grouped by source
-// unit, so row 5 stands fourth.
-constexpr std::array<RowPlace, 6> kRowTops = {{
-    {0, 360},
-    {1, 720},
-    {2, 1080},
-    {5, 1440},
-    {3, 1800},
-    {4, 2160},
-}};
-
-// What a screen reader says of each row, by row index.
-struct RowWords {
     const char* from;
     const char* to;
 };
 
-constexpr std::array<RowWords, 6> kRowWords = {{
-    {"Picofarads", "nanofarads"},
-    {"Picofarads", "microfarads"},
-    {"Nanofarads", "microfarads"},
-    {"Microfarads", "nanofarads"},
-    {"Microfarads", "picofarads"},
-    {"Nanofarads", "picofarads"},
+// Rows are grouped by source unit, so row 5 stands fourth.
+constexpr std::array<RowPlace, kRows.size()> kRowPlaces = {{
+    {360, "Picofarads", "nanofarads"},
+    {720, "Picofarads", "microfarads"},
+    {1080, "Nanofarads", "microfarads"},
+    {1800, "Microfarads", "nanofarads"},
+    {2160, "Microfarads", "picofarads"},
+    {1440, "Nanofarads", "picofarads"},
 }};
 
-constexpr char kEmptyRowText[] = "0.0";
+// The rows top to bottom, which is also the tab order and the order in
+// which screen readers meet them.
+constexpr std::array<Row, kRows.size()> RowsTopToBottom() {
+    std::array<Row, kRows.size()> rows = kRows;
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return kRowPlaces[static_cast<std::size_t>(a.index)].top <
+               kRowPlaces[static_cast<std::size_t>(b.index)].top;
+    });
+    return rows;
+}
+
 constexpr char kCaption[] = "Tovrimo  by Zeltor";
 constexpr char kFrame1Caption[] = "Tovrimo ";
 constexpr char kToolTipLead[] = "Click here to take me to ";
@@ -123,6 +121,10 @@ template <typename Statement> void ResumeNext(Statement&& statement) noexcept {
 // anything beyond it becomes '?', which no number contains.
 std::string ToCoreText(const QString& text) {
     return text.toLatin1().toStdString();
+}
+
+QString FromCoreText(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The character codes a key press types, derived as the desktop the
@@ -232,25 +234,36 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose);
     setMouseTracking(true);
 
+    BuildRows();
+    BuildLink();
+    FormLoad();
+
+    Text1_[0]->setFocus();
+    // The client area centred on the screen's free area (the frame is not
+    // known before the window maps); a Wayland compositor may place the
+    // window elsewhere, which is its right.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(QRect(screen->availableGeometry().center() - rect().center(), size()));
+    }
+}
+
+// Frame1 and, in it, each row's input box, label and output box.
+void Form1::BuildRows() {
     Frame1_->setObjectName(QStringLiteral("Frame1"));
     Frame1_->setGeometry(ToPixels(kFrame1));
     Frame1_->setMouseTracking(true);
     Frame1_->installEventFilter(this);
-    Frame2_->setObjectName(QStringLiteral("Frame2"));
-    Frame2_->setGeometry(ToPixels(kFrame2));
-    Frame2_->setMouseTracking(true);
-    Frame2_->installEventFilter(this);
 
     QFont labelFont = font();
     labelFont.setBold(true);
     QWidget* previous = nullptr;
-    for (const RowPlace& place : kRowTops) {
-        const auto row = static_cast<std::size_t>(place.index);
-        const QString number = QString::number(place.index);
-        const QString label = QString::fromLatin1(kRowLabels[row].data(),
-                                                  static_cast<qsizetype>(kRowLabels[row].size()));
-        const QString from = QString::fromLatin1(kRowWords[row].from);
-        const QString to = QString::fromLatin1(kRowWords[row].to);
+    for (const Row& row : RowsTopToBottom()) {
+        const auto index = static_cast<std::size_t>(row.index);
+        const RowPlace& place = kRowPlaces[index];
+        const QString number = QString::number(row.index);
+        const QString label = FromCoreText(row.label);
+        const QString from = QString::fromLatin1(place.from);
+        const QString to = QString::fromLatin1(place.to);
 
         auto* input = new QLineEdit(Frame1_);
         input->setObjectName(QStringLiteral("Text1_") + number);
@@ -260,7 +273,7 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
         input->setAccessibleDescription(from + QStringLiteral(" to convert to ") + to);
         input->installEventFilter(this);
         connect(input, &QLineEdit::textChanged, this,
-                [this, index = place.index] { Text1Change(index); });
+                [this, rowIndex = row.index] { Text1Change(rowIndex); });
 
         auto* caption = new QLabel(label, Frame1_);
         caption->setObjectName(QStringLiteral("Label1_") + number);
@@ -290,9 +303,8 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
             setTabOrder(previous, input);
         }
         previous = input;
-        Text1_[row] = input;
-        Label1_[row] = caption;
-        Text2_[row] = output;
+        Text1_[index] = input;
+        Text2_[index] = output;
     }
 
     // Only the first input box has an explicit white background. Its text is
@@ -301,6 +313,14 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
     white.setColor(QPalette::Base, QColor(255, 255, 255));
     white.setColor(QPalette::Text, QColor(0, 0, 0));
     Text1_[0]->setPalette(white);
+}
+
+// Frame2 and the site link in it; FormLoad gives the link its texts.
+void Form1::BuildLink() {
+    Frame2_->setObjectName(QStringLiteral("Frame2"));
+    Frame2_->setGeometry(ToPixels(kFrame2));
+    Frame2_->setMouseTracking(true);
+    Frame2_->installEventFilter(this);
 
     lblURL_->setObjectName(QStringLiteral("lblURL"));
     lblURL_->setGeometry(ToPixels(kSiteLink));
@@ -309,22 +329,12 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
     lblURL_->setCursor(PointingHandCursor());
     lblURL_->setMouseTracking(true);
     lblURL_->installEventFilter(this);
-
-    FormLoad();
-
-    Text1_[0]->setFocus();
-    // The client area centred on the screen's free area (the frame is not
-    // known before the window maps); a Wayland compositor may place the
-    // window elsewhere, which is its right.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        setGeometry(QRect(screen->availableGeometry().center() - rect().center(), size()));
-    }
 }
 
 void Form1::FormLoad() {
     SetUpSiteLink();
     for (QLineEdit* output : Text2_) {
-        output->setText(QString::fromLatin1(kEmptyRowText));
+        output->setText(FromCoreText(kEmptyRowText));
     }
 }
 
@@ -351,8 +361,7 @@ void Form1::Text1Change(int /*index*/) {
             const std::optional<std::string> result = ConvertRow(
                 static_cast<int>(row), ToCoreText(Text1_[row]->text()), decimalSeparator_);
             if (result) {
-                Text2_[row]->setText(
-                    QString::fromLatin1(result->data(), static_cast<qsizetype>(result->size())));
+                Text2_[row]->setText(FromCoreText(*result));
                 // Show the leading digits when a result is wider than its box.
                 Text2_[row]->setCursorPosition(0);
             }
@@ -361,7 +370,7 @@ void Form1::Text1Change(int /*index*/) {
     for (std::size_t row = 0; row < Text1_.size(); ++row) {
         ResumeNext([&] {
             if (Text1_[row]->text().isEmpty()) {
-                Text2_[row]->setText(QString::fromLatin1(kEmptyRowText));
+                Text2_[row]->setText(FromCoreText(kEmptyRowText));
             }
         });
     }

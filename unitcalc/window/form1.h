@@ -1,6 +1,7 @@
-// Architecture: Form1 is the converter's one window. It builds its controls
-// from twip tables (15 twips to the pixel at 96 dpi; Qt scales other screens)
-// and keeps no state but their texts and the link label's look. Its handlers
+// Architecture: Form1 is the converter's one window. It builds a row of
+// controls for each conversion of the core's row table, placed by twip tables
+// (15 twips to the pixel at 96 dpi; Qt scales other screens), and keeps no
+// state but their texts and the link label's look. Its handlers
 // are named after control and event, run on the UI thread one at a time, and
 // only move texts between the controls and the pure rules of conversion.h.
 // Key presses, mouse moves and clicks reach the handlers through an event
@@ -8,10 +9,12 @@
 // delivers those as events rather than signals.
 #pragma once
 
+#include "conversion.h"
 #include "site_opener.h"
 
 #include <QWidget>
 #include <array>
+#include <cstddef>
 
 class QCloseEvent;
 class QGroupBox;
@@ -39,7 +42,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    static constexpr int kRowCount = 6;
+    static constexpr std::size_t kRowCount = kRows.size();
     enum class LinkLook { Highlighted, Normal };
 
     void FormLoad();
@@ -52,6 +55,8 @@ private:
     void lblURLMouseMove();
     void lblURLClick();
 
+    void BuildRows();
+    void BuildLink();
     void SetUpSiteLink();
     void OpenSiteLink();
     void ApplyLinkLook(LinkLook look);
@@ -61,7 +66,6 @@ private:
     QGroupBox* Frame1_;
     QGroupBox* Frame2_;
     std::array<QLineEdit*, kRowCount> Text1_{};
-    std::array<QLabel*, kRowCount> Label1_{};
     std::array<QLineEdit*, kRowCount> Text2_{};
     QLabel* lblURL_;
     bool linkPressed_ = false;
