@@ -46,3 +46,27 @@ function(captools_add_smoke_test program caption)
                     "${caption}")
     endif()
 endfunction()
+
+# captools_add_window_library(NAME SOURCE... CORE CORE_LIBRARY): a program's
+# window class with its pictures (.qrc) and its generated settings headers,
+# as an object library: the program and the window tests link the same
+# objects, resource registration included.
+function(captools_add_window_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "CORE" "")
+    add_library(${name} OBJECT ${arg_UNPARSED_ARGUMENTS})
+    captools_compile_resources(${name})
+    target_include_directories(${name}
+        PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/window ${CMAKE_CURRENT_BINARY_DIR}/generated)
+    target_link_libraries(${name}
+        PUBLIC ${arg_CORE} captools::qt
+        PRIVATE captools::warnings captools::sanitizers)
+endfunction()
+
+# captools_add_program(NAME WINDOW_LIBRARY): a program from its window
+# library and its window/main.cpp; a GUI program on Windows (no console
+# window), installed with the others.
+function(captools_add_program name window_library)
+    add_executable(${name} WIN32 window/main.cpp)
+    target_link_libraries(${name} PRIVATE ${window_library} captools::warnings captools::sanitizers)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()

@@ -295,12 +295,28 @@ inline void AddSeparatorRows() {
     QTest::newRow("comma separator") << ',' << std::uint64_t{1};
 }
 
+// The current row of AddSeparatorRows.
+struct MonkeyRow {
+    char separator;
+    std::uint64_t stream;
+};
+
+[[nodiscard]] inline MonkeyRow FetchMonkeyRow() {
+    QFETCH(char, separator);
+    QFETCH(std::uint64_t, stream);
+    return {separator, stream};
+}
+
 // A run's seed and length from MONKEY_SEED and MONKEY_ACTIONS, and its list
 // of actions: each printed as it is done under MONKEY_TRACE=1, all of them
 // again when an invariant breaks.
 class MonkeyRun {
 public:
-    MonkeyRun(std::uint64_t defaultSeed, int defaultActions)
+    static constexpr std::uint64_t kDefaultSeed = 20261222;
+    static constexpr int kDefaultActions = 3000;
+
+    explicit MonkeyRun(std::uint64_t defaultSeed = kDefaultSeed,
+                       int defaultActions = kDefaultActions)
         : seed_(EnvironmentNumber("MONKEY_SEED", defaultSeed))
         , count_(static_cast<int>(
               EnvironmentNumber("MONKEY_ACTIONS", static_cast<std::uint64_t>(defaultActions))))
@@ -309,7 +325,8 @@ public:
               static_cast<unsigned long long>(seed_), count_);
     }
 
-    [[nodiscard]] std::uint64_t seed() const { return seed_; }
+    // The seed of one row's own sequence of actions.
+    [[nodiscard]] std::uint64_t seed(const MonkeyRow& row) const { return seed_ * 2 + row.stream; }
     [[nodiscard]] int count() const { return count_; }
 
     void Done(const QString& action) {
@@ -338,14 +355,19 @@ private:
     QStringList actions_;
 };
 
-// The monkey itself: run.count() times, act does one action and says what it
-// did; the window settles, the watcher's dialogs of that action are taken,
-// and brokenInvariant says what is wrong, if anything. Returns the line that
-// fails the run (the whole action list printed), or nothing.
+// The monkey itself: shows the window; then run.count() times, act does one
+// action and says what it did; the window settles, the watcher's dialogs of
+// that action are taken, and brokenInvariant says what is wrong, if anything.
+// Returns the line that fails the run (the whole action list printed), or
+// nothing.
 [[nodiscard]] inline QString
 RunMonkey(MonkeyRun& run, QWidget* window, ModalWatcher& watcher,
           const std::function<QString()>& act,
           const std::function<QString(const std::vector<SeenDialog>&)>& brokenInvariant) {
+    window->show();
+    if (!QTest::qWaitForWindowActive(window)) {
+        return QStringLiteral("the window did not become active");
+    }
     for (int index = 0; index < run.count(); ++index) {
         QString action = act();
         action += Settle(window);

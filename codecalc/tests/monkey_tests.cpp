@@ -33,9 +33,6 @@ namespace {
 
 using testsupport::Visible;
 
-constexpr std::uint64_t kDefaultSeed = 20261222;
-constexpr int kDefaultActions = 3000;
-
 const QString kTitle = QString::fromUtf8(codecalc::kApplicationTitle);
 
 // The offscreen platform warns of every window feature it lacks (raise,
@@ -287,11 +284,10 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent_data() {
 }
 
 void MonkeyTest::randomActionsKeepTheWindowConsistent() {
-    QFETCH(char, separator);
-    QFETCH(std::uint64_t, stream);
-    separator_ = separator;
+    const testsupport::MonkeyRow monkeyRow = testsupport::FetchMonkeyRow();
+    separator_ = monkeyRow.separator;
     actionFault_.clear();
-    testsupport::MonkeyRun run(kDefaultSeed, kDefaultActions);
+    testsupport::MonkeyRun run;
 
     form_ = std::make_unique<Form1>(separator_);
     edit4_ = form_->findChild<QLineEdit*>("Edit4");
@@ -319,10 +315,7 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     // Every dialog is answered as it shows and checked with the value
     // field's text of that moment.
     testsupport::ModalWatcher watcher([this] { return edit4_->text(); });
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-
-    Random random(run.seed() * 2 + stream);
+    Random random(run.seed(monkeyRow));
     const QString failure = testsupport::RunMonkey(
         run, form_.get(), watcher,
         [&] {

@@ -32,8 +32,6 @@ namespace {
 
 using testsupport::Visible;
 
-constexpr std::uint64_t kDefaultSeed = 20261222;
-constexpr int kDefaultActions = 3000;
 constexpr std::size_t kRowCount = unitcalc::kRows.size();
 
 class Random : public testsupport::MonkeyRandom {
@@ -306,10 +304,9 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent_data() {
 }
 
 void MonkeyTest::randomActionsKeepTheWindowConsistent() {
-    QFETCH(char, separator);
-    QFETCH(std::uint64_t, stream);
-    separator_ = separator;
-    testsupport::MonkeyRun run(kDefaultSeed, kDefaultActions);
+    const testsupport::MonkeyRow monkeyRow = testsupport::FetchMonkeyRow();
+    separator_ = monkeyRow.separator;
+    testsupport::MonkeyRun run;
 
     // Clicks on the link are recorded, not handed to a browser.
     UrlRecorder recorder;
@@ -346,10 +343,7 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     expectedLook_ = Look::Default;
 
     testsupport::ModalWatcher watcher;
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-
-    Random random(run.seed() * 2 + stream);
+    Random random(run.seed(monkeyRow));
     const QString failure = testsupport::RunMonkey(
         run, form_.get(), watcher,
         [&] {
