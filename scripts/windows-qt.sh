@@ -24,8 +24,9 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 # Only what the programs and their tests use: Core, Gui, Widgets, Test, the
 # windows platform and the windowsvista style, with the bundled image, text
-# and number libraries. directwrite3 and tabletevent do not build from this
-# source with MinGW (GDI fonts serve; the tablet header is not shipped).
+# and number libraries; no direct2d platform, which is not shipped.
+# directwrite3 and tabletevent do not build from this source with MinGW (GDI
+# fonts serve; the tablet header is not shipped).
 configure_options=(
     -release -shared -opensource -confirm-license
     -nomake examples -nomake tests -nomake benchmarks
@@ -46,8 +47,9 @@ fi
 
 mkdir -p "$cache"
 work=$(mktemp -d "$cache/.building-XXXXXX")
-trap 'rm -rf "$work"' EXIT
 log=$work/build.log
+# A failed build keeps its log beside the cache; the half-built Qt goes.
+trap 'cp "$log" "$cache/failed-build.log" 2>/dev/null; rm -rf "$work"' EXIT
 echo "windows-qt: building Qt $source_version for Windows in $work (log: $log)" >&2
 
 # A private apt source list for Debian's source packages, with the same
