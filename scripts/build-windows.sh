@@ -2,7 +2,7 @@
 # Builds both programs for 64-bit Windows on this Debian machine and writes
 # dist/: the portable zip, the installer, and the exact Debian source of the
 # Qt they ship, with the toolchain file and configure line it was built with.
-# The first run builds that Qt (about 5 minutes on 15 cores, 30 on 2) into
+# The first run builds that Qt (about 5 minutes on 15 cores, 15 on 2) into
 # a cache outside the checkout; later runs reuse it.
 #   CAPTOOLS_CACHE               the Qt cache (default ~/.cache/captools)
 #   CAPTOOLS_WINDOWS_BUILD_DIR   the build folder (default build-windows)
