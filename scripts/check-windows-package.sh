@@ -21,8 +21,9 @@ mode=$1
 package=$(realpath "$2")
 shift 2
 
-# Each check makes its own prefix and display, whatever the caller uses.
-unset WINEPREFIX DISPLAY
+# Each check makes its own prefix and display, whatever the caller uses, and
+# the programs find no DLL but their own and Windows'.
+unset WINEPREFIX DISPLAY WINEPATH
 work=$(mktemp -d)
 app_pid=
 cleanup() {
@@ -86,7 +87,6 @@ zip)
     tree=$(unpack "$package")
     xvfb_start
     wine_prefix "$work/prefix"
-    unset WINEPATH
     for pair in "$@"; do
         start_program "$tree/${pair%%=*}.exe" "${pair#*=}"
     done
@@ -100,7 +100,6 @@ installer)
     shift
     xvfb_start
     wine_prefix "$work/prefix"
-    unset WINEPATH
     folder="$WINEPREFIX/drive_c/Program Files/captools"
     menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
     key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\captools'

@@ -5,11 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-windows.sh
-build=${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}
+build=$(cd "${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}" && pwd)
 
 source scripts/wine-env.sh
 source scripts/xvfb.sh
-wine_prefix "$PWD/$build/wine-prefix"
+wine_prefix "$build/wine-prefix"
 export CAPTOOLS_WINEPREFIX=$WINEPREFIX
 cleanup() {
     "$wineserver" -k 2>/dev/null || true
@@ -22,6 +22,4 @@ xvfb_start
 # which CTest reads until every process holding it has ended.
 "$wineserver" -p
 "$wine" wineboot >/dev/null 2>&1
-status=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || status=$?
-exit "$status"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -16,6 +16,4 @@ if [ -z "${DISPLAY:-}" ]; then
     trap xvfb_stop EXIT
     xvfb_start
 fi
-status=0
-"$wine" "$program" "$@" || status=$?
-exit "$status"
+"$wine" "$program" "$@"
