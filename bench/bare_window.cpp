@@ -34,6 +34,11 @@ QLabel* Text(QWidget* parent, const QRect& geometry, const char* text) {
     return label;
 }
 
+// "MS Sans Serif" as the programs resolve it: its scalable twin first, then
+// the metric-compatible stand-ins.
+const QStringList kSansSerif = {"Microsoft Sans Serif", "MS Sans Serif", "Liberation Sans",
+                                "Arial"};
+
 QFont Face(const QStringList& families, int pixelSize, bool bold) {
     QFont font;
     font.setFamilies(families);
@@ -53,11 +58,10 @@ QLabel* Picture(QWidget* parent, const QPoint& position, const QSize& size) {
 // Seven text labels, two line edits, a five-entry list, a button and five
 // pictures (two of them hidden, as the second of each banner pair is).
 void BuildCalculatorLike(QWidget& window) {
-    const QStringList sans = {"Microsoft Sans Serif", "MS Sans Serif", "Liberation Sans", "Arial"};
     const QFont caption = Face({"Times New Roman", "Liberation Serif"}, 16, true);
-    const QFont field = Face(sans, 13, true);
+    const QFont field = Face(kSansSerif, 13, true);
     const QFont credit = Face({"Arial", "Liberation Sans"}, 12, true);
-    window.setFont(Face(sans, 11, false));
+    window.setFont(Face(kSansSerif, 11, false));
     window.resize(642, 303);
     Text(&window, {4, 20, 70, 19}, "Capacidad")->setFont(caption);
     auto* value = Place<QLineEdit>(&window, {88, 17, 135, 24});
@@ -96,7 +100,7 @@ void BuildCalculatorLike(QWidget& window) {
 // box; one link label.
 void BuildConverterLike(QWidget& window) {
     QFont font;
-    font.setFamilies({"Microsoft Sans Serif", "MS Sans Serif", "Liberation Sans", "Arial"});
+    font.setFamilies(kSansSerif);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     window.setFont(font);

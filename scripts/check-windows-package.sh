@@ -72,7 +72,9 @@ imports)
     done < <(find "$tree" -iname '*.dll' -printf '%f\n'
              grep -v -e '^#' -e '^$' "$here/../packaging/windows/system-dlls.txt")
     missing=0
+    binaries=0
     while IFS= read -r -d '' binary; do
+        binaries=$((binaries + 1))
         while read -r dll; do
             if [ -z "${known[${dll,,}]:-}" ]; then
                 echo "${binary#"$tree"/} imports $dll, which is neither shipped nor part of Windows" >&2
@@ -81,7 +83,7 @@ imports)
         done < <(x86_64-w64-mingw32-objdump -p "$binary" | awk '/DLL Name:/ { print $3 }')
     done < <(find "$tree" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
     [ "$missing" -eq 0 ] || fail "the zip lacks DLLs"
-    echo "every import of the $(find "$tree" \( -iname '*.exe' -o -iname '*.dll' \) | wc -l) shipped binaries is shipped or part of Windows"
+    echo "every import of the $binaries shipped binaries is shipped or part of Windows"
     ;;
 zip)
     tree=$(unpack "$package")

@@ -439,10 +439,7 @@ void Form1::WriteValueField(const QString& text, std::optional<Value> value) {
     // A text set from code leaves the caret at its end, which would show the
     // tail of a long value and hide its magnitude.
     Edit4->setCursorPosition(0);
-    writtenValue_.reset();
-    if (value) {
-        writtenValue_ = WrittenValue{text, *value};
-    }
+    writtenValue_ = value ? std::optional(WrittenValue{text, *value}) : std::nullopt;
 }
 
 // A click past the first unfilled position of the code field puts the caret

@@ -167,23 +167,16 @@ std::vector<int> TypedCharacterCodes(const QKeyEvent& event) {
     return codes;
 }
 
-// A designed face with the faces that stand in where it is missing: close
-// metric matches, so the texts still fit their controls. Without them the
-// system's default sans serif would serve, which may be wider. "MS Sans
-// Serif" is a bitmap face on Windows, which does not scale with the screen,
-// so its scalable twin of the same metrics comes first wherever it is
-// installed.
-QStringList WithStandIns(const QString& face) {
-    if (face == QLatin1String("MS Sans Serif")) {
-        return {QStringLiteral("Microsoft Sans Serif"), face, QStringLiteral("Liberation Sans"),
-                QStringLiteral("Arial")};
-    }
-    return {face};
-}
-
+// "MS Sans Serif", the designed face, with the faces that stand in where it
+// is missing: close metric matches, so the texts still fit their controls.
+// Without them the system's default sans serif would serve, which may be
+// wider. "MS Sans Serif" is a bitmap face on Windows, which does not scale
+// with the screen, so its scalable twin of the same metrics comes first
+// wherever it is installed.
 QFont DefaultFont() {
     QFont font;
-    font.setFamilies(WithStandIns(QStringLiteral("MS Sans Serif")));
+    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     return font;
