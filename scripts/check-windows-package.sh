@@ -49,7 +49,7 @@ unpack() {
 # window maps with exactly that caption, then ends it.
 start_program() {
     local exe=$1 caption=$2 window shown
-    "$wine" "$exe" >"$work/program.log" 2>&1 &
+    "${wine[@]}" "$exe" >"$work/program.log" 2>&1 &
     app_pid=$!
     # The first start in a new prefix may take a while.
     window=$(wait_for_window "$app_pid" 60 --name '.') ||
@@ -106,19 +106,19 @@ installer)
     menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
     key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\captools'
 
-    "$wine" "$package" /S
+    "${wine[@]}" "$package" /S
     "$wineserver" -w
     [ -f "$folder/Uninstall.exe" ] || fail "no Uninstall.exe in $folder"
     for name in "${shortcuts[@]}"; do
         [ -f "$menu/$name.lnk" ] || fail "no Start-menu shortcut $name"
     done
-    "$wine" reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no installed-apps entry $key"
+    "${wine[@]}" reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no installed-apps entry $key"
     echo "installed $(find "$folder" -type f | wc -l) files, shortcuts ${shortcuts[*]} and $key"
     for pair in "$@"; do
         start_program "$folder/${pair%%=*}.exe" "${pair#*=}"
     done
 
-    "$wine" "C:\\Program Files\\captools\\Uninstall.exe" /S
+    "${wine[@]}" "C:\\Program Files\\captools\\Uninstall.exe" /S
     # The uninstaller runs on from a copy of itself and returns at once.
     "$wineserver" -w
     if [ -e "$folder" ]; then
@@ -128,7 +128,7 @@ installer)
     for name in "${shortcuts[@]}"; do
         [ ! -e "$menu/$name.lnk" ] || fail "the uninstaller left the shortcut $name"
     done
-    ! "$wine" reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left $key"
+    ! "${wine[@]}" reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left $key"
     echo "uninstalled: no file, shortcut or entry left"
     ;;
 *)

@@ -104,7 +104,7 @@ shoot_windows() {
     [ -f "$program" ] || { echo "$program is not built" >&2; return 1; }
     xvfb_start
     xdotool mousemove 1023 767
-    "$wine" "$program" &
+    "${wine[@]}" "$program" &
     app_pid=$!
     local window
     window=$(wait_for_window "$app_pid" 60 --name .) || { echo "$name: no window" >&2; return 1; }

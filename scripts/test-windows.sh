@@ -21,5 +21,5 @@ xvfb_start
 # wine's own background programs started now, away from the tests' output,
 # which CTest reads until every process holding it has ended.
 "$wineserver" -p
-"$wine" wineboot >/dev/null 2>&1
+"${wine[@]}" wineboot >/dev/null 2>&1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

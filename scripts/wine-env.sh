@@ -3,8 +3,17 @@
 # running windows on a virtual X server.
 
 # Debian keeps the 64-bit loader and server outside PATH.
-wine=/usr/lib/wine/wine64
+wine=(/usr/lib/wine/wine64)
 wineserver=/usr/lib/wine/wineserver64
+# That loader comes without wine's preloader and is linked at a fixed
+# address, so now and then the kernel's randomized heap start lands where
+# every Windows process keeps its shared user data, and the program ends
+# before it starts ("failed to map the shared user data"). Without address
+# randomization the heap starts right after the loader. Where a sandbox
+# forbids that, wine runs as it is.
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    wine=(setarch "$(uname -m)" -R "${wine[@]}")
+fi
 # No Mono or Gecko installers (they cannot download here, and would wait), and
 # none of wine's own diagnostics in the logs.
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
@@ -21,16 +30,16 @@ wine_prefix() {
         flock 9
         [ -f "$WINEPREFIX/captools-ready" ] && exit 0
         rm -rf "$WINEPREFIX"
-        "$wine" wineboot -i >/dev/null 2>&1
+        "${wine[@]}" wineboot -i >/dev/null 2>&1
         # Wine hands no QT_ variable of the Linux environment to Windows
         # programs, so Qt's settings go into the prefix's user environment:
         # log to standard error like on Linux (not to the debugger), and the
         # window tests' platform.
-        "$wine" reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
-        "$wine" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d windows /f >/dev/null 2>&1
+        "${wine[@]}" reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /d 1 /f >/dev/null 2>&1
+        "${wine[@]}" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d windows /f >/dev/null 2>&1
         # No window manager runs on the virtual screen; unmanaged windows map
         # and unmap at once instead of waiting for one.
-        "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+        "${wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         "$wineserver" -w
         touch "$WINEPREFIX/captools-ready"
     ) 9>"$WINEPREFIX.lock"

@@ -16,4 +16,4 @@ if [ -z "${DISPLAY:-}" ]; then
     trap xvfb_stop EXIT
     xvfb_start
 fi
-"$wine" "$program" "$@"
+"${wine[@]}" "$program" "$@"
