@@ -16,11 +16,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 windows=
+build=build
 if [ "${1:-}" = --windows ]; then
     windows=yes
+    build=${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}
     shift
 fi
-build=${1:-build}
+build=${1:-$build}
 scales=(1 2)
 if [ $# -ge 2 ]; then
     scales=("$2")
@@ -43,13 +45,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# stop: ends the program and its X server
+# stop: ends the program (and wine) and its X server
 stop() {
     if [ -n "$app_pid" ]; then
         kill "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
     fi
     app_pid=
+    # Wine's own processes end after the program; they leave the X server
+    # before it goes, rather than being cut off from it.
+    if [ -n "$windows" ]; then "$wineserver" -w; fi
     xvfb_stop
 }
 
@@ -110,7 +115,6 @@ shoot_windows() {
     window=$(wait_for_window "$app_pid" 60 --name .) || { echo "$name: no window" >&2; return 1; }
     grab "$name" "$window" "docs/$name-windows.png"
     stop
-    "$wineserver" -w
 }
 
 if [ -n "$windows" ]; then
