@@ -17,9 +17,12 @@ cd "$(dirname "$0")/.."
 
 cache=${CAPTOOLS_CACHE:-$HOME/.cache/captools}
 toolchain=cmake/mingw-w64-x86_64.cmake
-source_package=$(dpkg-query -W -f='${source:Package}' qt6-base-dev)
-source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-gxx_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
+# Each query names the architecture: with the arm64 Qt installed beside this
+# machine's own, an unqualified one prints both versions glued together.
+arch=$(dpkg --print-architecture)
+source_package=$(dpkg-query -W -f='${source:Package}' "qt6-base-dev:$arch")
+source_version=$(dpkg-query -W -f='${source:Version}' "qt6-base-dev:$arch")
+gxx_version=$(dpkg-query -W -f='${Version}' "g++-mingw-w64-x86-64-posix:$arch")
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 # Only what the programs and their tests use: Core, Gui, Widgets, Test, the

@@ -1,0 +1,177 @@
+// The calculator's number: the x87 80-bit extended format, held and computed
+// in software with integer arithmetic only, so that every processor and
+// compiler gives the same bits. Each operation rounds once, to nearest with
+// ties to even, at the 64-bit significand (the x87's extended precision
+// mode): below the normal range results become denormals, beyond it
+// infinity. Operands the x87 treats as invalid (unnormals, pseudo-infinities,
+// pseudo-NaNs) give its default NaN; pseudo-denormals count as the normal
+// value they stand for.
+#pragma once
+
+#include <array>
+#include <compare>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace codecalc {
+
+class Value {
+public:
+    enum class Class {
+        kZero,
+        kDenormal,
+        kPseudoDenormal, // exponent field 0 with the integer bit set
+        kNormal,
+        kInfinity,
+        kNaN,
+        kInvalid, // unnormal, pseudo-infinity or pseudo-NaN
+    };
+
+    // A decimal digit run rounded once: digits[0..count) and the power of
+    // ten of the first digit (1234 at 3 digits is "123", exponent 3).
+    struct Decimal {
+        std::array<char, 18> digits{};
+        int count = 0;
+        int exponent = 0;
+    };
+
+    constexpr Value() = default; // +0
+
+    // Every integer of up to 64 bits is exact in a 64-bit significand.
+    template <std::integral T>
+    constexpr Value(T integer) // NOLINT(google-explicit-constructor): exact, like a literal
+        : Value(FromInteger(integer < 0, Magnitude(integer))) {}
+
+    // The 80-bit encoding: sign and 15-bit biased exponent in 16 bits, and
+    // the 64-bit significand with its explicit integer bit.
+    [[nodiscard]] static constexpr Value FromEncoding(std::uint16_t signAndExponent,
+                                                      std::uint64_t significand) {
+        Value v;
+        v.signAndExponent_ = signAndExponent;
+        v.significand_ = significand;
+        return v;
+    }
+    [[nodiscard]] constexpr std::uint16_t SignAndExponent() const { return signAndExponent_; }
+    [[nodiscard]] constexpr std::uint64_t Significand() const { return significand_; }
+
+    // significand x 2^binaryExponent with the sign, rounded once (only below
+    // the normal range or beyond it can that lose anything).
+    [[nodiscard]] static Value FromBinary(bool negative, std::uint64_t significand,
+                                          long long binaryExponent);
+
+    // digits x 10^exponent, rounded once to the nearest Value, ties to even.
+    // No value when the number is not zero but below the smallest denormal,
+    // or beyond the largest finite value. Exact at any length and scale.
+    [[nodiscard]] static std::optional<Value> FromDecimal(std::string_view digits,
+                                                          long long exponent,
+                                                          bool negative = false);
+
+    // The magnitude's first `count` (1 to 18) significant decimal digits,
+    // correctly rounded with ties to even; zero gives zeros and exponent 0.
+    // Only for finite values.
+    [[nodiscard]] Decimal ToDecimal(int count) const;
+
+    [[nodiscard]] Class Classify() const;
+    [[nodiscard]] bool IsNaN() const; // NaN or an invalid encoding
+    [[nodiscard]] bool IsInfinite() const;
+    [[nodiscard]] bool IsFinite() const;
+    [[nodiscard]] constexpr bool SignBit() const { return (signAndExponent_ & 0x8000U) != 0; }
+
+    [[nodiscard]] Value operator-() const;
+    [[nodiscard]] Value Abs() const;
+    friend Value operator+(Value a, Value b);
+    friend Value operator-(Value a, Value b);
+    friend Value operator*(Value a, Value b);
+    friend Value operator/(Value a, Value b);
+    Value& operator+=(Value other) { return *this = *this + other; }
+    Value& operator-=(Value other) { return *this = *this - other; }
+    Value& operator*=(Value other) { return *this = *this * other; }
+    Value& operator/=(Value other) { return *this = *this / other; }
+
+    // Comparisons as the x87 makes them: -0 equals +0, and a NaN (or an
+    // invalid encoding) is unordered, equal to nothing, itself included.
+    friend std::partial_ordering operator<=>(Value a, Value b);
+    friend bool operator==(Value a, Value b) { return (a <=> b) == 0; }
+
+    // The same bits, for tests and tables that mean one encoding exactly.
+    [[nodiscard]] constexpr bool SameBits(Value other) const {
+        return signAndExponent_ == other.signAndExponent_ && significand_ == other.significand_;
+    }
+
+private:
+    template <std::integral T>
+    static constexpr std::uint64_t Magnitude(T integer) {
+        if constexpr (std::is_signed_v<T>) {
+            return integer < 0 ? 0U - static_cast<std::uint64_t>(integer)
+                               : static_cast<std::uint64_t>(integer);
+        } else {
+            return static_cast<std::uint64_t>(integer);
+        }
+    }
+
+    static constexpr Value FromInteger(bool negative, std::uint64_t magnitude) {
+        if (magnitude == 0) {
+            return {};
+        }
+        int shift = 0;
+        while ((magnitude << shift) >> 63 == 0) {
+            ++shift;
+        }
+        const auto exponent = static_cast<std::uint16_t>(16383 + 63 - shift);
+        return FromEncoding(static_cast<std::uint16_t>(exponent | (negative ? 0x8000U : 0U)),
+                            magnitude << shift);
+    }
+
+    std::uint16_t signAndExponent_ = 0;
+    std::uint64_t significand_ = 0;
+};
+
+} // namespace codecalc
+
+// The format's limits, as for the built-in floating types.
+template <>
+struct std::numeric_limits<codecalc::Value> {
+public:
+    static constexpr bool is_specialized = true;
+    static constexpr bool is_signed = true;
+    static constexpr bool is_integer = false;
+    static constexpr bool is_exact = false;
+    static constexpr bool has_infinity = true;
+    static constexpr bool has_quiet_NaN = true;
+    static constexpr bool is_iec559 = false;
+    static constexpr bool is_bounded = true;
+    static constexpr int radix = 2;
+    static constexpr int digits = 64;
+    static constexpr int digits10 = 18;
+    static constexpr int max_digits10 = 21;
+    static constexpr int min_exponent = -16381;
+    static constexpr int min_exponent10 = -4931;
+    static constexpr int max_exponent = 16384;
+    static constexpr int max_exponent10 = 4932;
+    static constexpr float_round_style round_style = round_to_nearest;
+
+    static constexpr codecalc::Value min() noexcept {
+        return codecalc::Value::FromEncoding(0x0001, 0x8000000000000000U);
+    }
+    static constexpr codecalc::Value max() noexcept {
+        return codecalc::Value::FromEncoding(0x7FFE, 0xFFFFFFFFFFFFFFFFU);
+    }
+    static constexpr codecalc::Value lowest() noexcept {
+        return codecalc::Value::FromEncoding(0xFFFE, 0xFFFFFFFFFFFFFFFFU);
+    }
+    static constexpr codecalc::Value epsilon() noexcept {
+        return codecalc::Value::FromEncoding(0x3FFF - 63, 0x8000000000000000U);
+    }
+    static constexpr codecalc::Value denorm_min() noexcept {
+        return codecalc::Value::FromEncoding(0x0000, 1U);
+    }
+    static constexpr codecalc::Value infinity() noexcept {
+        return codecalc::Value::FromEncoding(0x7FFF, 0x8000000000000000U);
+    }
+    static constexpr codecalc::Value quiet_NaN() noexcept {
+        return codecalc::Value::FromEncoding(0x7FFF, 0xC000000000000000U);
+    }
+};
