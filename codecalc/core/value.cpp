@@ -140,6 +140,35 @@ void Multiply64(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint
     high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
 }
 
+// (high x 2^64 + low) / divisor, for high below the divisor and a divisor
+// with its top bit set, so that the quotient fits 64 bits: two steps of
+// long division in 32-bit digits, each digit estimated from the divisor's
+// upper half and corrected at most twice.
+std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                         std::uint64_t& remainder) {
+    constexpr std::uint64_t kDigit = 0xFFFFFFFFU;
+    const std::uint64_t upper = divisor >> 32;
+    const std::uint64_t lower = divisor & kDigit;
+    const auto digit = [&](std::uint64_t dividend, std::uint64_t next) {
+        // dividend x 2^32 + next, divided by the divisor; dividend < divisor.
+        std::uint64_t q = dividend / upper;
+        std::uint64_t r = dividend - q * upper;
+        while ((q >> 32) != 0 || q * lower > ((r << 32) | next)) {
+            --q;
+            r += upper;
+            if ((r >> 32) != 0) {
+                break;
+            }
+        }
+        // Exact modulo 2^64: the true remainder is below the divisor.
+        remainder = (dividend << 32) + next - q * divisor;
+        return q;
+    };
+    const std::uint64_t first = digit(high, low >> 32);
+    const std::uint64_t second = digit(remainder, low & kDigit);
+    return (first << 32) | second;
+}
+
 Value Add(Value a, Value b, bool negateB) {
     if (a.IsNaN() || b.IsNaN()) {
         return NaNResult(a, b);
@@ -319,22 +348,13 @@ Value operator/(Value a, Value b) {
     const Unpacked y = Unpack(b);
     // Both significands are in [2^63, 2^64), so their quotient is in (1/2, 2);
     // below 1 the dividend is doubled (and the exponent lowered), so that the
-    // quotient's integer bit is set and its 64 fraction bits, which come one
-    // at a time, hold the 63 below it and the rounding bit.
+    // quotient's integer bit is set and its 64 fraction bits hold the 63
+    // below it and the rounding bit.
     const bool doubled = x.significand < y.significand;
     // 2A - B is below B, so it fits even though 2A does not.
     std::uint64_t remainder =
         doubled ? x.significand + (x.significand - y.significand) : x.significand - y.significand;
-    std::uint64_t fraction = 0;
-    for (int bit = 0; bit < 64; ++bit) {
-        const bool carry = (remainder >> 63) != 0;
-        remainder <<= 1;
-        fraction <<= 1;
-        if (carry || remainder >= y.significand) {
-            remainder -= y.significand;
-            fraction |= 1U;
-        }
-    }
+    const std::uint64_t fraction = DivideWide(remainder, 0, y.significand, remainder);
     const std::uint64_t sticky = remainder != 0 ? 1U : 0U;
     const long long exponent = x.exponent - y.exponent - (doubled ? 1 : 0);
     return Round(negative, kIntegerBit | (fraction >> 1), (fraction << 63) | sticky,
