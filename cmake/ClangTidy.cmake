@@ -2,10 +2,11 @@
 # the tests, benchmarks or fuzzers) as one test, with the checks of the
 # repository's .clang-tidy: any finding fails it. Each file is checked with
 # the flags this build compiles it with (compile_commands.json), a file per
-# process. Linux builds only: a cross build's flags are the cross compiler's.
+# process. Native Linux builds only: a cross build's flags are the cross
+# compiler's (the arm64 build's too), and the code they read is the same.
 option(CAPTOOLS_CLANG_TIDY "Check the programs' code with clang-tidy, as a test" ON)
 
-if(CAPTOOLS_CLANG_TIDY AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+if(CAPTOOLS_CLANG_TIDY AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     find_program(CAPTOOLS_CLANG_TIDY_BINARY NAMES clang-tidy REQUIRED)
     find_program(CAPTOOLS_RUN_CLANG_TIDY NAMES run-clang-tidy REQUIRED)
     set(captools_tidy_jobs 6)

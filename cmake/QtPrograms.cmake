@@ -26,9 +26,10 @@ function(captools_add_window_test name)
     target_link_libraries(${name}
         PRIVATE ${arg_LINK} captools::guitest captools::warnings captools::sanitizers)
     add_test(NAME ${name} COMMAND ${name})
-    if(CMAKE_CROSSCOMPILING)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
         # Under wine the windows are real ones on one shared screen, whose
-        # focus and activation would pass between tests run side by side.
+        # focus and activation would pass between tests run side by side
+        # (elsewhere, on the offscreen platform, each test has its own).
         set_tests_properties(${name} PROPERTIES RUN_SERIAL ON)
     endif()
 endfunction()
@@ -38,12 +39,13 @@ endfunction()
 # program's CAPTOOLS_CAPTION property.
 function(captools_add_smoke_test program caption)
     set_property(TARGET ${program} PROPERTY CAPTOOLS_CAPTION "${caption}")
-    # The smoke script drives an X server's windows of Linux programs; on
+    # The smoke script drives an X server's windows of Linux programs, those
+    # of another processor through the emulator that runs the tests; on
     # Windows the package tests start each shipped program instead.
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         add_test(NAME ${program}_smoke
-            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-window.sh $<TARGET_FILE:${program}>
-                    "${caption}")
+            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-window.sh "${caption}"
+                    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${program}>)
     endif()
 endfunction()
 

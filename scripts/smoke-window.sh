@@ -3,10 +3,14 @@
 # its window to map, compares the window's caption with the expected one, then
 # closes it the way a window manager would (WM_DELETE_WINDOW) and expects the
 # program to end by itself.
-#   smoke-window.sh PROGRAM "EXPECTED CAPTION"
+#   smoke-window.sh "EXPECTED CAPTION" PROGRAM
+#   smoke-window.sh "EXPECTED CAPTION" EMULATOR [OPTION...] PROGRAM
+# An emulator (such as qemu for a program of another processor) runs the
+# program in its own process, so the window still belongs to the process
+# started here.
 set -euo pipefail
-program=$1
-expected=$2
+expected=$1
+shift
 source "$(dirname "$0")/xvfb.sh"
 
 app_pid=
@@ -17,7 +21,7 @@ cleanup() {
 trap cleanup EXIT
 
 xvfb_start
-QT_QPA_PLATFORM=xcb "$program" &
+QT_QPA_PLATFORM=xcb "$@" &
 app_pid=$!
 window=$(wait_for_window "$app_pid" 10)
 

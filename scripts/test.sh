@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, Linux stages first, then Windows
-# under wine; ends with CTest's summary of the Windows stage.
+# Sets up, builds and runs every test, Linux stages first, then arm64
+# under qemu, then Windows under wine; ends with CTest's summary of the
+# Windows stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -77,6 +78,12 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAPTOOLS_WARNINGS_A
     -DCAPTOOLS_BUILD_BENCHMARKS=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# ---- The arm64 programs, cross-built with warnings as errors, their tests
+# and their package's checks, each arm64 program run by qemu.
+stage_start=$SECONDS
+CAPTOOLS_WARNINGS_AS_ERRORS=ON bash scripts/test-arm64.sh
+echo "arm64 stage took $((SECONDS - stage_start)) s"
 
 # ---- The Windows programs, cross-built with warnings as errors, their tests
 # and their packages' checks under wine; its summary and time end the run. The first

@@ -1,8 +1,9 @@
 # Builds the Debian package of the built tree into a scratch folder and checks
 # it: the expected files, the shared-library dependencies found by
-# dpkg-shlibdeps, the recommendations and the version.
+# dpkg-shlibdeps, the recommendations, the version and, when given (a cross
+# build's), the architecture.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DEXPECTED=... -DVERSION=...
-#         -DCPACK=... -DDPKG_DEB=... -P check_deb.cmake
+#         -DCPACK=... -DDPKG_DEB=... [-DARCHITECTURE=...] -P check_deb.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/file_lists.cmake)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -37,6 +38,9 @@ set(checks
     "Version" "^${VERSION}$"
     "Depends" "(^|, )libqt6widgets6( |,|$)"
     "Recommends" "(^|, )qt6-wayland( |,|$)")
+if(ARCHITECTURE)
+    list(APPEND checks "Architecture" "^${ARCHITECTURE}$")
+endif()
 while(checks)
     list(POP_FRONT checks field pattern)
     execute_process(COMMAND "${DPKG_DEB}" -f "${packages}" ${field}
