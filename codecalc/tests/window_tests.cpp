@@ -47,7 +47,7 @@ enum class Leave { Tab, Backtab, ClickOnCodeField, Return, OtherWindow, Popup };
 enum class Change { Retype, TypeAndErase, PasteOver, CutAndUndo, DeleteAndUndo };
 
 // How the program writes the value field.
-enum class Write { Calcular, PickInPopup, PickWithKeys, RepairOnLeaving };
+enum class Write { Calcular, CalcularAgain, PickInPopup, PickWithKeys, RepairOnLeaving };
 
 } // namespace
 
@@ -745,6 +745,8 @@ void Form1Test::programWritesShowTheValueFromItsStart_data() {
     QTest::addColumn<Write>("write");
     QTest::addColumn<QString>("value");
     AddRow("Calcular", Write::Calcular, "10000000.000000000000");
+    AddRow("Calcular again on the same code, the caret moved to the end", Write::CalcularAgain,
+           "10000000.000000000000");
     AddRow("a unit picked in the list's popup", Write::PickInPopup, "1000000000.000000000000");
     AddRow("a unit picked with the keys", Write::PickWithKeys, "1000000000.000000000000");
     AddRow("the repair on leaving the field", Write::RepairOnLeaving, "0");
@@ -758,6 +760,13 @@ void Form1Test::programWritesShowTheValueFromItsStart() {
     switch (write) {
     case Write::Calcular:
         Calculate(pF, "106");
+        break;
+    case Write::CalcularAgain:
+        // The same text again, but the field no longer shows it from its start.
+        Calculate(pF, "106");
+        QTest::mouseClick(edit4_, Qt::LeftButton);
+        QTest::keyClick(edit4_, Qt::Key_End);
+        QTest::mouseClick(button_, Qt::LeftButton);
         break;
     case Write::PickInPopup:
     case Write::PickWithKeys:

@@ -177,6 +177,13 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     }
 }
 
+// The field already is what writing text would make it: that text, shown
+// from its start, nothing selected, nothing to undo or redo.
+[[nodiscard]] bool ShowsFromItsStart(const QLineEdit& field, const QString& text) {
+    return field.text() == text && field.cursorPosition() == 0 && !field.hasSelectedText() &&
+           !field.isModified() && !field.isUndoAvailable() && !field.isRedoAvailable();
+}
+
 } // namespace
 
 char SystemDecimalSeparator() {
@@ -435,10 +442,15 @@ QString Form1::CodeFieldText() const {
 }
 
 void Form1::WriteValueField(const QString& text, std::optional<Value> value) {
-    Edit4->setText(text);
-    // A text set from code leaves the caret at its end, which would show the
-    // tail of a long value and hide its magnitude.
-    Edit4->setCursorPosition(0);
+    // Rewriting what the field already shows (Calcular pressed again on the
+    // same code) would only send the caret to the end and back, and each move
+    // costs an input method query, an accessibility event and a repaint.
+    if (!ShowsFromItsStart(*Edit4, text)) {
+        Edit4->setText(text);
+        // A text set from code leaves the caret at its end, which would show
+        // the tail of a long value and hide its magnitude.
+        Edit4->setCursorPosition(0);
+    }
     writtenValue_ = value ? std::optional(WrittenValue{text, *value}) : std::nullopt;
 }
 
