@@ -4,6 +4,7 @@
 // list's change of entry). A handler should stay within 3x their sum.
 #include "form1.h"
 #include "offscreen_main.h"
+#include "x87_reference.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -51,7 +52,8 @@ std::vector<std::unique_ptr<QWidget>> bench::RegisterWindowBenchmarks() {
     // "104" decoded in microfarads is 0.1; picking nanofarads turns it into
     // 100 and picking microfarads back into 0.1.
     const std::array<int, 2> picks = {IndexOfUnit(*units, -6), IndexOfUnit(*units, -9)};
-    const std::array<long double, 2> pickedValues = {0.1L, 100.0L};
+    const std::array<long double, 2> pickedValues = {x87::Load(codecalc::ParseValue("0.1", '.')),
+                                                     x87::Load(codecalc::Value(100))};
     code->setText(QStringLiteral("104"));
     units->setCurrentIndex(picks[0]);
     form->ComboBox4Change();
@@ -74,7 +76,7 @@ std::vector<std::unique_ptr<QWidget>> bench::RegisterWindowBenchmarks() {
     });
     benchmark::RegisterBenchmark("Baseline/snprintf_17Le", [](benchmark::State& state) {
         char text[64];
-        long double nanofarads = 100.0L;
+        long double nanofarads = x87::Load(codecalc::Value(100));
         for (auto _ : state) {
             benchmark::DoNotOptimize(nanofarads);
             benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.17Le", nanofarads));

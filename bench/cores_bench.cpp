@@ -4,6 +4,7 @@
 #include "capacitance.h"
 #include "conversion.h"
 #include "row_multipliers.h"
+#include "x87_reference.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -16,8 +17,15 @@ namespace {
 
 // Values as the calculator shows them: decoded codes in each unit, a typed
 // value, and one beyond 10^15 for the scientific form.
-constexpr std::array<long double, 8> kValues = {0.1L,   100.0L,   100000.0L, 4.7e-9L,
-                                                0.022L, 33000.0L, 1.5e-12L,  2.2e18L};
+const std::array<codecalc::Value, 8> kValues = [] {
+    constexpr std::array<std::string_view, 8> texts = {"0.1",   "100",   "100000",  "4.7E-9",
+                                                       "0.022", "33000", "1.5E-12", "2.2E18"};
+    std::array<codecalc::Value, 8> values;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        values[k] = codecalc::ParseValue(texts[k], '.');
+    }
+    return values;
+}();
 
 // Texts the converter's rows receive: a short entry, decimals, a long one.
 constexpr std::array<std::string_view, 4> kInputs = {"4", "47.5", "0.0033", "123456789.25"};
@@ -35,11 +43,16 @@ void FormatValue(benchmark::State& state) {
     }
 }
 
+// The same values on the x87 unit, for the C library.
 void BaselineSnprintfLe(benchmark::State& state) {
+    std::array<long double, kValues.size()> hardware;
+    for (std::size_t k = 0; k < kValues.size(); ++k) {
+        hardware[k] = x87::Load(kValues[k]);
+    }
     std::size_t i = 0;
     char text[64];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.17Le", Cycle(kValues, i)));
+        benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.17Le", Cycle(hardware, i)));
         benchmark::ClobberMemory();
     }
 }
@@ -59,7 +72,7 @@ void DecodeAndRescale(benchmark::State& state) {
     constexpr std::array<std::string_view, 4> codes = {"104", "473", "229", "568"};
     std::size_t i = 0;
     for (auto _ : state) {
-        const long double picofarads = codecalc::DecodeCapacitorCode(Cycle(codes, i));
+        const codecalc::Value picofarads = codecalc::DecodeCapacitorCode(Cycle(codes, i));
         benchmark::DoNotOptimize(codecalc::Rescale(picofarads, codecalc::kPicofaradExponent, -6));
     }
 }

@@ -3,10 +3,10 @@
 // Each checks properties of the result, not only that nothing crashed.
 #include "capacitance.h"
 #include "fuzz_support.h"
+#include "x87_reference.h"
 
-#include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 using codecalc::ConversionError;
 using codecalc::OverflowError;
@@ -158,8 +158,18 @@ bool MatchesValueGrammar(std::string_view text, char separator) {
 
 std::string Describe(Value value, const std::string& text) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.21Lg", value);
-    return std::string(buffer) + " -> " + text;
+    std::snprintf(buffer, sizeof buffer, "%.21Lg", x87::Load(value));
+    return std::string(buffer) + " [" + x87::Encoding(value) + "] -> " + text;
+}
+
+// The C library's reading, correctly rounded, as a Value.
+Value ReadByTheCLibrary(const std::string& text) {
+    return x87::Store(std::strtold(text.c_str(), nullptr));
+}
+
+// digits x 10^exponent, stated exactly.
+Value Decimal(std::string_view digits, long long exponent) {
+    return *Value::FromDecimal(digits, exponent);
 }
 
 } // namespace
@@ -177,10 +187,11 @@ void FuzzParseValue(const std::uint8_t* data, std::size_t size) {
     // Within these bounds nothing overflows on the way, so the text must read.
     const bool withinOnePower = nonZero && shape.mantissaDigits <= 40 && shape.scale > -4890 &&
                                 shape.scale < 4890 && magnitude > -4890 && magnitude < 4890;
-    // A scale beyond one power of ten downwards is applied in steps: from
-    // 10^-4940 up the number reads, rounded to within one unit in the last place.
+    // Where the one power of ten of the scale is below the normal range
+    // (10^-4932 and smaller), the digits are scaled exactly: from 10^-4940 up
+    // the number reads, rounded once.
     const bool belowOnePower =
-        nonZero && shape.mantissaDigits <= 40 && shape.scale < -4932 && magnitude > -4939;
+        nonZero && shape.mantissaDigits <= 40 && shape.scale <= -4932 && magnitude > -4939;
     const bool mustRead = (shape.matches && shape.allZero) || withinOnePower || belowOnePower;
     // Below the smallest denormal (about 3.6E-4951) or above the largest
     // value (about 1.19E4932) nothing reads.
@@ -197,24 +208,22 @@ void FuzzParseValue(const std::uint8_t* data, std::size_t size) {
     }
     Check(shape.matches, "only texts of the reading rule read", text);
     Check(!mustFail, "a number beyond the extended range does not read", text);
-    Check(std::isfinite(value), "a read value is finite", text);
-    Check(std::signbit(value) == shape.negative, "the sign is kept", text);
+    Check(value.IsFinite(), "a read value is finite", text);
+    Check(value.SignBit() == shape.negative, "the sign is kept", text);
     if (shape.allZero) {
         Check(value == 0, "zero digits read as zero", text);
         return;
     }
     Check(value != 0, "non-zero digits do not read as zero", text);
     // The C library's reading is correctly rounded.
-    const Value expected = std::strtold(shape.canonical.c_str(), nullptr);
+    const Value expected = ReadByTheCLibrary(shape.canonical);
     if (withinOnePower) {
-        Check(std::fabs(value - expected) <= 1e-16L * std::fabs(expected),
+        Check((value - expected).Abs() <= Decimal("1", -16) * expected.Abs(),
               "the value is the number the text writes", text);
     } else if (belowOnePower) {
-        const Value ulp =
-            std::nextafter(std::fabs(expected), std::numeric_limits<Value>::infinity()) -
-            std::fabs(expected);
-        Check(std::fabs(value - expected) <= ulp,
-              "the value is the number the text writes, to one unit in the last place", text);
+        Check(value.SameBits(expected), "the value is the number the text writes, rounded once",
+              std::string(text) + " [" + x87::Encoding(value) + " against " +
+                  x87::Encoding(expected) + "]");
     }
 }
 
@@ -242,7 +251,7 @@ void FuzzDecodeCapacitorCode(const std::uint8_t* data, std::size_t size) {
     } catch (...) {
         Fail("only ConversionError escapes DecodeCapacitorCode", code);
     }
-    Check(std::isfinite(pF), "a decoded value is finite", code);
+    Check(pF.IsFinite(), "a decoded value is finite", code);
     if (typed) {
         Check(!significandBlank && multiplier != " ", "a blank position fails", code);
         std::string digits;
@@ -252,8 +261,7 @@ void FuzzDecodeCapacitorCode(const std::uint8_t* data, std::size_t size) {
             }
         }
         const int power = multiplier == "8" ? -2 : multiplier == "9" ? -1 : multiplier[0] - '0';
-        const Value expected =
-            std::strtold((digits + "e" + std::to_string(power)).c_str(), nullptr);
+        const Value expected = ReadByTheCLibrary(digits + "e" + std::to_string(power));
         Check(codecalc::FormatValue(pF, '.') == codecalc::FormatValue(expected, '.'),
               "the digits times the multiplier", code);
     }
@@ -265,17 +273,20 @@ void FuzzFormatValue(const std::uint8_t* data, std::size_t size) {
     if (size < kBits) {
         return;
     }
-    Value value = 0;
-    std::memcpy(&value, data, kBits);
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, data, sizeof significand);
+    std::memcpy(&signAndExponent, data + sizeof significand, sizeof signAndExponent);
+    const Value value = Value::FromEncoding(signAndExponent, significand);
     const char separator = size > kBits ? fuzzsupport::SeparatorFrom(data[kBits]) : '.';
     const std::string text = codecalc::FormatValue(value, separator);
     const std::string seen = Describe(value, text);
 
-    if (std::isnan(value)) {
+    if (value.IsNaN()) {
         Check(text == "NAN", "NaN is written NAN", seen);
         return;
     }
-    if (std::isinf(value)) {
+    if (value.IsInfinite()) {
         Check(text == (value < 0 ? "-INF" : "INF"), "infinity is written INF", seen);
         return;
     }
@@ -286,8 +297,8 @@ void FuzzFormatValue(const std::uint8_t* data, std::size_t size) {
           "a negative value keeps its sign unless too small for any digit", seen);
 
     // Rounded at the 12th decimal or the 15th significant digit, whichever comes first.
-    const Value shown = std::strtold(fuzzsupport::WithPeriod(text, separator).c_str(), nullptr);
-    Check(std::fabs(shown - value) <= 0.5001e-12L + 5.001e-15L * std::fabs(value),
+    const Value shown = ReadByTheCLibrary(fuzzsupport::WithPeriod(text, separator));
+    Check((shown - value).Abs() <= Decimal("5001", -16) + Decimal("5001", -18) * value.Abs(),
           "the text is the value rounded", seen);
 
     Value back = 0;

@@ -19,12 +19,6 @@ cmake --build "$fuzz_build" -j "$(nproc)" --target fuzzers
 mkdir -p "$fuzz_build/findings" "$fuzz_build/logs"
 run_fuzzer() {
     local name=$1
-    local left_out
-    left_out=$(grep "^$name:" "$fuzz_build/fuzz/left-out.txt" || true)
-    if [ -n "$left_out" ]; then
-        echo "fuzz $left_out; not built, not run"
-        return 0
-    fi
     mkdir -p "$fuzz_build/corpus/$name"
     if "$fuzz_build/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -timeout=10 \
         -artifact_prefix="$fuzz_build/findings/$name-" \

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -147,15 +146,8 @@ inline std::string CheckArithmetic(Arithmetic operation, Value a, Value b) {
     });
 }
 
-inline const char* OrderingName(std::partial_ordering ordering) {
-    return ordering < 0    ? "less"
-           : ordering > 0  ? "greater"
-           : ordering == 0 ? "equivalent"
-                           : "unordered";
-}
-
 // Every relation, each compiled on its own (the unit's compare and its
-// flags for each), and the three-way result.
+// flags for each); unordered is the software's none of <, == and >.
 inline std::string CheckComparison(Value a, Value b) {
     const long double x = Load(a);
     const long double y = Load(b);
@@ -170,7 +162,7 @@ inline std::string CheckComparison(Value a, Value b) {
         {"!=", a != b, x != y},
         {">", a > b, x > y},
         {">=", a >= b, x >= y},
-        {"unordered", (a <=> b) == std::partial_ordering::unordered, std::isunordered(x, y)},
+        {"unordered", !(a < b) && !(a == b) && !(a > b), std::isunordered(x, y)},
     };
     std::string found;
     for (const auto& r : relations) {
@@ -178,12 +170,6 @@ inline std::string CheckComparison(Value a, Value b) {
             found += std::string(found.empty() ? "" : "; ") + Encoding(a) + ' ' + r.relation + ' ' +
                      Encoding(b) + ": hardware " + (r.hardware ? "true" : "false");
         }
-    }
-    const std::partial_ordering software = a <=> b;
-    const std::partial_ordering hardware = x <=> y;
-    if (software != hardware) {
-        found += std::string(found.empty() ? "" : "; ") + Encoding(a) + " <=> " + Encoding(b) +
-                 ": hardware " + OrderingName(hardware) + ", software " + OrderingName(software);
     }
     return found;
 }

@@ -1,12 +1,9 @@
 #include "capacitance.h"
 
 #include <algorithm>
-#include <cmath>
-#include <compare>
 #include <cstdint>
-#include <cstdio>
+#include <limits>
 #include <optional>
-#include <vector>
 
 namespace codecalc {
 
@@ -82,193 +79,6 @@ int MultiplierExponent(long long digit) {
     }
 }
 
-bool IsInfinite(Value v) {
-    return std::isinf(v);
-}
-
-// An unsigned integer of any size, 32-bit limbs from the least significant
-// one, without leading zero limbs: just what rounding a decimal exactly needs.
-class BigInteger {
-public:
-    explicit BigInteger(std::uint32_t value) {
-        if (value != 0) {
-            limbs_.push_back(value);
-        }
-    }
-
-    // this = this * factor + addend
-    void MultiplyAdd(std::uint32_t factor, std::uint32_t addend) {
-        std::uint64_t carry = addend;
-        for (std::uint32_t& limb : limbs_) {
-            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-            limb = static_cast<std::uint32_t>(product);
-            carry = product >> 32;
-        }
-        if (carry != 0) {
-            limbs_.push_back(static_cast<std::uint32_t>(carry));
-        }
-    }
-
-    void ShiftLeft(std::size_t bits) {
-        if (limbs_.empty()) {
-            return;
-        }
-        const std::size_t whole = bits / 32;
-        const unsigned part = bits % 32;
-        if (part != 0) {
-            std::uint32_t carry = 0;
-            for (std::uint32_t& limb : limbs_) {
-                const std::uint32_t next = limb >> (32 - part);
-                limb = (limb << part) | carry;
-                carry = next;
-            }
-            if (carry != 0) {
-                limbs_.push_back(carry);
-            }
-        }
-        limbs_.insert(limbs_.begin(), whole, 0U);
-    }
-
-    void ShiftRightOne() {
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            const std::uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] << 31 : 0U;
-            limbs_[i] = (limbs_[i] >> 1) | high;
-        }
-        Trim();
-    }
-
-    // this -= smaller; smaller must not be greater than this.
-    void Subtract(const BigInteger& smaller) {
-        std::uint32_t borrow = 0;
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            const std::uint64_t taken =
-                std::uint64_t{i < smaller.limbs_.size() ? smaller.limbs_[i] : 0U} + borrow;
-            borrow = limbs_[i] < taken ? 1U : 0U;
-            limbs_[i] = static_cast<std::uint32_t>(limbs_[i] - taken);
-        }
-        Trim();
-    }
-
-    [[nodiscard]] std::size_t BitLength() const {
-        if (limbs_.empty()) {
-            return 0;
-        }
-        std::size_t bits = (limbs_.size() - 1) * 32;
-        for (std::uint32_t top = limbs_.back(); top != 0; top >>= 1) {
-            ++bits;
-        }
-        return bits;
-    }
-
-    friend std::strong_ordering operator<=>(const BigInteger& a, const BigInteger& b) {
-        if (a.limbs_.size() != b.limbs_.size()) {
-            return a.limbs_.size() <=> b.limbs_.size();
-        }
-        for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-            if (a.limbs_[i] != b.limbs_[i]) {
-                return a.limbs_[i] <=> b.limbs_[i];
-            }
-        }
-        return std::strong_ordering::equal;
-    }
-
-private:
-    void Trim() {
-        while (!limbs_.empty() && limbs_.back() == 0) {
-            limbs_.pop_back();
-        }
-    }
-
-    std::vector<std::uint32_t> limbs_;
-};
-
-// The binary exponent of the smallest denormal, 2^-16445, and the number of
-// significand bits after the leading one.
-constexpr int kSmallestDenormalExponent =
-    std::numeric_limits<Value>::min_exponent - std::numeric_limits<Value>::digits;
-constexpr int kFractionBits = std::numeric_limits<Value>::digits - 1;
-
-// digits x 10^-n, for a scale beyond the range of one power of ten: the
-// digits are scaled exactly, as integers, in steps of 5^13 (10^-n is 5^-n
-// times 2^-n), then rounded once to the nearest Value, ties to even. No
-// value when the number is below the smallest denormal.
-std::optional<Value> ScaleBelowRange(std::string_view digits, long long n) {
-    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
-    // Even digits.size() nines stay below 10^(size - n); the smallest
-    // denormal is above 10^-4951.
-    if (digits.empty() || static_cast<long long>(digits.size()) - n <= -4951) {
-        return std::nullopt;
-    }
-    // Nine digits, and thirteen factors of five, at a time fit one limb.
-    BigInteger numerator(0);
-    for (std::size_t start = 0; start < digits.size(); start += 9) {
-        std::uint32_t factor = 1;
-        std::uint32_t chunk = 0;
-        for (const char digit : digits.substr(start, 9)) {
-            factor *= 10;
-            chunk = chunk * 10 + static_cast<std::uint32_t>(digit - '0');
-        }
-        numerator.MultiplyAdd(factor, chunk);
-    }
-    BigInteger fives(1);
-    for (long long remaining = n; remaining > 0; remaining -= 13) {
-        std::uint32_t factor = 1;
-        for (long long i = 0; i < std::min(remaining, 13LL); ++i) {
-            factor *= 5;
-        }
-        fives.MultiplyAdd(factor, 0);
-    }
-
-    // The number is numerator / fives x 2^-n. floor(log2(numerator / fives))
-    // is one of two values; one comparison tells which.
-    const long long lengthDifference =
-        static_cast<long long>(numerator.BitLength()) - static_cast<long long>(fives.BitLength());
-    BigInteger left = numerator;
-    BigInteger right = fives;
-    if (lengthDifference >= 0) {
-        right.ShiftLeft(static_cast<std::size_t>(lengthDifference));
-    } else {
-        left.ShiftLeft(static_cast<std::size_t>(-lengthDifference));
-    }
-    const long long binaryExponent = (left >= right ? lengthDifference : lengthDifference - 1) - n;
-    // The place of the last significand bit: 63 bits below the leading one,
-    // or the denormals' fixed place.
-    const long long lastBit =
-        std::max(binaryExponent - kFractionBits, static_cast<long long>(kSmallestDenormalExponent));
-
-    // significand = floor(number x 2^-lastBit), below 2^64 by the choice of lastBit.
-    const long long shift = -lastBit - n;
-    BigInteger remainder = numerator;
-    BigInteger divisor = fives;
-    if (shift >= 0) {
-        remainder.ShiftLeft(static_cast<std::size_t>(shift));
-    } else {
-        divisor.ShiftLeft(static_cast<std::size_t>(-shift));
-    }
-    BigInteger step = divisor;
-    step.ShiftLeft(kFractionBits);
-    std::uint64_t significand = 0;
-    for (int bit = kFractionBits; bit >= 0; --bit) {
-        if (remainder >= step) {
-            remainder.Subtract(step);
-            significand |= std::uint64_t{1} << bit;
-        }
-        step.ShiftRightOne();
-    }
-    if (significand == 0) {
-        return std::nullopt; // below the smallest denormal
-    }
-    remainder.ShiftLeft(1);
-    const std::strong_ordering half = remainder <=> divisor;
-    const bool roundUp = half > 0 || (half == 0 && (significand & 1U) != 0);
-    // Exact: the significand and its successor (at most 2^64) both fit.
-    Value rounded = static_cast<Value>(significand);
-    if (roundUp) {
-        rounded += 1;
-    }
-    return std::ldexp(rounded, static_cast<int>(lastBit));
-}
-
 // Appended piece by piece: at -O3, GCC 12 warns of an overlap (-Wrestrict)
 // that cannot happen in its own inlined code for "'" + std::string(text).
 ConversionError NotValid(std::string_view text, std::string_view kind) {
@@ -308,17 +118,17 @@ Exponent UnitExponent(std::string_view label) {
 
 Value PowerOfTen(int n) {
     if (n == 0) {
-        return 1.0L;
+        return 1;
     }
     unsigned remaining = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    Value base = 10.0L;
-    Value product = 1.0L;
+    Value base = 10;
+    Value product = 1;
     // Square the base only while bits remain, so that 10^4931 never passes
     // through an intermediate 10^8192.
     for (;;) {
         if ((remaining & 1U) != 0) {
             product *= base;
-            if (IsInfinite(product)) {
+            if (product.IsInfinite()) {
                 throw OverflowError();
             }
         }
@@ -327,18 +137,18 @@ Value PowerOfTen(int n) {
             break;
         }
         base *= base;
-        if (IsInfinite(base)) {
+        if (base.IsInfinite()) {
             // A higher bit is still set, so the product would overflow too.
             throw OverflowError();
         }
     }
-    return n < 0 ? 1.0L / product : product;
+    return n < 0 ? 1 / product : product;
 }
 
 Value Rescale(Value value, Exponent fromExponent, Exponent toExponent) {
     const int difference = int{fromExponent} - int{toExponent};
     const Value result = value * PowerOfTen(difference);
-    if (IsInfinite(result) && !IsInfinite(value)) {
+    if (result.IsInfinite() && !value.IsInfinite()) {
         throw OverflowError();
     }
     return result;
@@ -375,7 +185,7 @@ std::optional<Value> TryParseValue(std::string_view text, char decimalSeparator)
     skipBlanks();
     const bool negative = readSign();
 
-    Value mantissa = 0.0L;
+    Value mantissa = 0;
     long long scale = 0;
     bool seenMantissa = false;
     const std::size_t integerStart = i;
@@ -410,32 +220,37 @@ std::optional<Value> TryParseValue(std::string_view text, char decimalSeparator)
     }
 
     skipBlanks();
-    if (i != end || IsInfinite(mantissa)) {
+    if (i != end || mantissa.IsInfinite()) {
         return std::nullopt;
     }
 
     Value magnitude = mantissa;
     // Zero digits stay zero whatever the exponent says.
     if (mantissa != 0) {
+        const int clamped = static_cast<int>(std::clamp(scale, -100'000LL, 100'000LL));
+        std::optional<Value> power;
         try {
-            magnitude =
-                mantissa * PowerOfTen(static_cast<int>(std::clamp(scale, -100'000LL, 100'000LL)));
+            power = PowerOfTen(clamped);
         } catch (const OverflowError&) {
-            // Only the one power is out of range; the number itself may
-            // still be a small normal value or a denormal. (Upwards, a
-            // non-zero mantissa, at least 1, times 10^4933 always overflows.)
-            if (scale > 0) {
-                return std::nullopt;
-            }
+            // Upwards, a non-zero mantissa (at least 1) times 10^4933 overflows
+            // too; downwards the number itself may still be in range.
+        }
+        if (scale < 0 && (!power || *power < std::numeric_limits<Value>::min())) {
+            // The power alone has lost bits, or all of them, below the normal
+            // range: scale the digits exactly instead, and round once.
             std::string digits(integerDigits);
             digits += fractionDigits;
-            const std::optional<Value> scaled = ScaleBelowRange(digits, -scale);
+            const std::optional<Value> scaled = Value::FromDecimal(digits, scale);
             if (!scaled) {
                 return std::nullopt;
             }
             magnitude = *scaled;
+        } else if (!power) {
+            return std::nullopt;
+        } else {
+            magnitude = mantissa * *power;
         }
-        if (IsInfinite(magnitude)) {
+        if (magnitude.IsInfinite()) {
             return std::nullopt;
         }
     }
@@ -453,10 +268,10 @@ Value ParseValue(std::string_view text, char decimalSeparator) {
 std::string FormatValue(Value value, char decimalSeparator) {
     // No operation of the calculator yields these (overflow is raised instead),
     // but the text still says what the number is rather than a wrong digit string.
-    if (std::isnan(value)) {
+    if (value.IsNaN()) {
         return "NAN";
     }
-    if (IsInfinite(value)) {
+    if (value.IsInfinite()) {
         return value < 0 ? "-INF" : "INF";
     }
 
@@ -464,20 +279,11 @@ std::string FormatValue(Value value, char decimalSeparator) {
     constexpr int kMaxSignificant = 15;
     constexpr int kRoundedDigits = 18;
 
-    // Eighteen significant digits, correctly rounded: "d.ddddddddddddddddde±x".
-    char scientific[48];
-    std::snprintf(scientific, sizeof scientific, "%.*Le", kRoundedDigits - 1, std::fabs(value));
-    char digits[kRoundedDigits];
-    digits[0] = scientific[0];
-    std::copy_n(scientific + 2, kRoundedDigits - 1, digits + 1);
-    const char* exponentText = scientific + 2 + (kRoundedDigits - 1) + 1;
-    int decimalExponent = 0;
-    const bool negativeExponent = *exponentText == '-';
-    for (const char* p = exponentText + 1; IsDigit(*p); ++p) {
-        decimalExponent = decimalExponent * 10 + (*p - '0');
-    }
+    // Eighteen significant digits, correctly rounded.
+    Value::Decimal decimal = value.ToDecimal(kRoundedDigits);
+    char* const digits = decimal.digits.data();
     // Digits before the decimal point; zero or negative below 1 (0.05 has -1).
-    int e = (negativeExponent ? -decimalExponent : decimalExponent) + 1;
+    int e = decimal.exponent + 1;
 
     if (e + kFractionDigits < 0) {
         // Too small to show a digit: a plain zero, without sign.

@@ -2,9 +2,10 @@
 // Plain functions over numbers and texts; no window state, no toolkit.
 #pragma once
 
+#include "value.h"
+
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,11 +13,6 @@
 
 namespace codecalc {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "codecalc computes in the x87 80-bit extended format (64-bit significand); "
-              "this compiler's long double is another format");
-
-using Value = long double;
 using Exponent = std::int8_t;
 
 // Capacitor codes always give picofarads.
@@ -72,9 +68,9 @@ public:
 
 // Reads a decimal number: blanks, optional sign, digits with an optional
 // separator, an optional exponent, blanks. The digits are scaled by one
-// power of ten; where that power alone would leave the extended range (below
-// 10^-4932), they are scaled exactly in steps and rounded once, so that
-// "1E-4933" gives a denormal. Throws ConversionError, also for a number below
+// power of ten; where that power is below the normal range (10^-4932 and
+// smaller), the digits are scaled exactly instead and rounded once, so that
+// "1E-4933" gives the nearest denormal. Throws ConversionError, also for a number below
 // the smallest denormal or above the largest value, or a mantissa that
 // overflows by itself.
 [[nodiscard]] Value ParseValue(std::string_view text, char decimalSeparator);

@@ -9,12 +9,11 @@
 #pragma once
 
 #include <array>
-#include <compare>
-#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace codecalc {
 
@@ -41,9 +40,9 @@ public:
     constexpr Value() = default; // +0
 
     // Every integer of up to 64 bits is exact in a 64-bit significand.
-    template <std::integral T>
+    template <typename T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
     constexpr Value(T integer) // NOLINT(google-explicit-constructor): exact, like a literal
-        : Value(FromInteger(integer < 0, Magnitude(integer))) {}
+        : Value(FromInteger(IsNegative(integer), Magnitude(integer))) {}
 
     // The 80-bit encoding: sign and 15-bit biased exponent in 16 bits, and
     // the 64-bit significand with its explicit integer bit.
@@ -65,9 +64,8 @@ public:
     // digits x 10^exponent, rounded once to the nearest Value, ties to even.
     // No value when the number is not zero but below the smallest denormal,
     // or beyond the largest finite value. Exact at any length and scale.
-    [[nodiscard]] static std::optional<Value> FromDecimal(std::string_view digits,
-                                                          long long exponent,
-                                                          bool negative = false);
+    [[nodiscard]] static std::optional<Value>
+    FromDecimal(std::string_view digits, long long exponent, bool negative = false);
 
     // The magnitude's first `count` (1 to 18) significant decimal digits,
     // correctly rounded with ties to even; zero gives zeros and exponent 0.
@@ -93,8 +91,14 @@ public:
 
     // Comparisons as the x87 makes them: -0 equals +0, and a NaN (or an
     // invalid encoding) is unordered, equal to nothing, itself included.
-    friend std::partial_ordering operator<=>(Value a, Value b);
-    friend bool operator==(Value a, Value b) { return (a <=> b) == 0; }
+    // (No operator<=>: Qt 6.4's moc cannot read <compare>, and the window
+    // headers that moc reads include this one.)
+    friend bool operator==(Value a, Value b) { return Compare(a, b) == Order::kEqual; }
+    friend bool operator!=(Value a, Value b) { return !(a == b); }
+    friend bool operator<(Value a, Value b) { return Compare(a, b) == Order::kLess; }
+    friend bool operator>(Value a, Value b) { return Compare(a, b) == Order::kGreater; }
+    friend bool operator<=(Value a, Value b) { return a < b || a == b; }
+    friend bool operator>=(Value a, Value b) { return a > b || a == b; }
 
     // The same bits, for tests and tables that mean one encoding exactly.
     [[nodiscard]] constexpr bool SameBits(Value other) const {
@@ -102,8 +106,18 @@ public:
     }
 
 private:
-    template <std::integral T>
-    static constexpr std::uint64_t Magnitude(T integer) {
+    enum class Order { kLess, kEqual, kGreater, kUnordered };
+    static Order Compare(Value a, Value b);
+
+    template <typename T> static constexpr bool IsNegative(T integer) {
+        if constexpr (std::is_signed_v<T>) {
+            return integer < 0;
+        } else {
+            return false;
+        }
+    }
+
+    template <typename T> static constexpr std::uint64_t Magnitude(T integer) {
         if constexpr (std::is_signed_v<T>) {
             return integer < 0 ? 0U - static_cast<std::uint64_t>(integer)
                                : static_cast<std::uint64_t>(integer);
@@ -132,8 +146,7 @@ private:
 } // namespace codecalc
 
 // The format's limits, as for the built-in floating types.
-template <>
-struct std::numeric_limits<codecalc::Value> {
+template <> struct std::numeric_limits<codecalc::Value> {
 public:
     static constexpr bool is_specialized = true;
     static constexpr bool is_signed = true;

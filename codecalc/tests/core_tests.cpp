@@ -1,10 +1,9 @@
 #include "capacitance.h"
 #include "case_name.h"
+#include "values.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
@@ -82,7 +81,7 @@ TEST(UnitExponent, IsReadFromTheTextNotThePosition) {
 // ---------------------------------------------------------------- PowerOfTen
 
 TEST(PowerOfTen, IsExactForPositivePowersUpTo27) {
-    Value exact = 1.0L;
+    Value exact = 1;
     for (int n = 0; n <= 27; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(PowerOfTen(n), exact);
@@ -93,16 +92,16 @@ TEST(PowerOfTen, IsExactForPositivePowersUpTo27) {
 TEST(PowerOfTen, NegativePowersAreTheRoundedReciprocal) {
     for (const int n : {1, 3, 12, 27, 300, 4000}) {
         SCOPED_TRACE(n);
-        EXPECT_EQ(PowerOfTen(-n), 1.0L / PowerOfTen(n));
+        EXPECT_EQ(PowerOfTen(-n), 1 / PowerOfTen(n));
     }
     // Not a repeated division: 10^-12 is 1 / 10^12 rounded once.
-    EXPECT_EQ(PowerOfTen(-12), 1.0L / 1e12L);
+    EXPECT_EQ(PowerOfTen(-12), 1 / Value(1'000'000'000'000));
 }
 
 TEST(PowerOfTen, ReachesTheTopOfTheRangeWithoutOverflowingOnTheWay) {
-    EXPECT_TRUE(std::isfinite(PowerOfTen(4931)));
-    EXPECT_TRUE(std::isfinite(PowerOfTen(4932)));
-    EXPECT_GT(PowerOfTen(-4932), 0.0L);
+    EXPECT_TRUE(PowerOfTen(4931).IsFinite());
+    EXPECT_TRUE(PowerOfTen(4932).IsFinite());
+    EXPECT_GT(PowerOfTen(-4932), 0);
 }
 
 TEST(PowerOfTen, OverflowsBeyondTheExtendedRange) {
@@ -143,21 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                     RescaleCase{"F_to_pF", 1, 0, -12, "1000000000000.000000000000"},
                     RescaleCase{"pF_to_uF", 100000, -12, -6, "0.100000000000"},
                     RescaleCase{"pF_to_mF", 100000, -12, -3, "0.000100000000"},
-                    RescaleCase{"pF_to_F_beyond_the_fixed_form", 1e30L, -12, 0, "1E18"},
-                    RescaleCase{"F_to_pF_to_scientific", 1e5L, 0, -12, "1E17"}),
+                    RescaleCase{"pF_to_F_beyond_the_fixed_form", Decimal("1e30"), -12, 0, "1E18"},
+                    RescaleCase{"F_to_pF_to_scientific", 100000, 0, -12, "1E17"}),
     testsupport::CaseName());
 
 TEST(Rescale, FollowsTheReciprocalRuleToTheBit) {
     // 1000 times the rounded reciprocal of 1000 is one ulp below 1; the text hides it.
-    EXPECT_EQ(Rescale(1000, -6, -3), 1.0L - std::ldexp(1.0L, -64));
-    EXPECT_EQ(Rescale(1, -3, -6), 1000.0L);
+    EXPECT_TRUE(Rescale(1000, -6, -3).SameBits(1 - PowerOfTwo(-64)));
+    EXPECT_TRUE(Rescale(1, -3, -6).SameBits(1000));
 }
 
 TEST(Rescale, ToTheSameUnitIsExact) {
     const Exponent exponents[] = {0, -3, -12};
-    for (const Value x : {0.1L, -3.3L, 1e-4940L, 1e4931L}) {
+    for (const Value x : {Decimal("0.1"), Decimal("-3.3"), Decimal("1e-4940"), Decimal("1e4931")}) {
         for (const Exponent e : exponents) {
-            EXPECT_EQ(Rescale(x, e, e), x);
+            EXPECT_TRUE(Rescale(x, e, e).SameBits(x));
         }
     }
 }
@@ -169,9 +168,9 @@ TEST(Rescale, FaradToPicofaradAndBackGivesOne) {
 
 TEST(Rescale, OverflowRaisesAndUnderflowIsSilent) {
     EXPECT_THROW((void)Rescale(ParseValue("1E4931", '.'), 0, -12), OverflowError);
-    EXPECT_THROW((void)Rescale(-1e4931L, 0, -12), OverflowError);
-    const Value tiny = Rescale(1e-4930L, -12, 0);
-    EXPECT_GE(tiny, 0.0L);
+    EXPECT_THROW((void)Rescale(Decimal("-1e4931"), 0, -12), OverflowError);
+    const Value tiny = Rescale(Decimal("1e-4930"), -12, 0);
+    EXPECT_GE(tiny, 0);
     EXPECT_LT(tiny, std::numeric_limits<Value>::min()); // denormal or zero
     EXPECT_EQ(FormatValue(tiny, '.'), "0.000000000000");
 }
@@ -211,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(DecodeCapacitorCode, ComputesTheMultiplierWithPowerOfTen) {
-    EXPECT_EQ(DecodeCapacitorCode("104"), 100000.0L);
+    EXPECT_EQ(DecodeCapacitorCode("104"), 100000);
     EXPECT_EQ(DecodeCapacitorCode("999"), PowerOfTen(-1) * 99);
     EXPECT_EQ(DecodeCapacitorCode("228"), PowerOfTen(-2) * 22);
 }
@@ -264,26 +263,28 @@ TEST_P(ParseValid, ReadsTheNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseValid,
-    testing::Values(ParseCase{"blanks_around", "  12.5  ", '.', 12.5L},
-                    ParseCase{"negative", "-3", '.', -3.0L},
-                    ParseCase{"plus_and_no_integer_digits", "+.5", '.', 0.5L},
-                    ParseCase{"exponent", "1E3", '.', 1000.0L},
+    testing::Values(ParseCase{"blanks_around", "  12.5  ", '.', Decimal("12.5")},
+                    ParseCase{"negative", "-3", '.', -3},
+                    ParseCase{"plus_and_no_integer_digits", "+.5", '.', Decimal("0.5")},
+                    ParseCase{"exponent", "1E3", '.', 1000},
                     ParseCase{"small_exponent", "1e-2", '.', PowerOfTen(-2)},
-                    ParseCase{"lone_separator", ".", '.', 0.0L},
-                    ParseCase{"trailing_separator", "4.", '.', 4.0L},
-                    ParseCase{"blanks_after_the_exponent", "1E3  ", '.', 1000.0L},
-                    ParseCase{"empty_exponent", "7E", '.', 7.0L},
-                    ParseCase{"signed_empty_exponent", "7e+", '.', 7.0L},
-                    ParseCase{"comma_separator", "1,5", ',', 1.5L},
+                    ParseCase{"lone_separator", ".", '.', 0},
+                    ParseCase{"trailing_separator", "4.", '.', 4},
+                    ParseCase{"blanks_after_the_exponent", "1E3  ", '.', 1000},
+                    ParseCase{"empty_exponent", "7E", '.', 7},
+                    ParseCase{"signed_empty_exponent", "7e+", '.', 7},
+                    ParseCase{"comma_separator", "1,5", ',', Decimal("1.5")},
                     ParseCase{"fraction_is_scaled", "0.125", '.', 125 * PowerOfTen(-3)},
                     ParseCase{"top_of_the_range", "1E4931", '.', PowerOfTen(4931)},
-                    ParseCase{"zero_with_a_huge_exponent", "0E99999", '.', 0.0L},
-                    ParseCase{"formatted_text", "100000.000000000000", '.', 100000.0L},
-                    ParseCase{"scientific_text", "1.5E20", '.', 1.5e20L}),
+                    ParseCase{"zero_with_a_huge_exponent", "0E99999", '.', 0},
+                    ParseCase{"formatted_text", "100000.000000000000", '.', 100000},
+                    ParseCase{"scientific_text", "1.5E20", '.', Decimal("1.5e20")}),
     testsupport::CaseName());
 
-// A scale that one power of ten cannot reach (below 10^-4932) is applied in
-// steps; the number itself may still be a normal value or a denormal.
+// Where the one power of ten of the scale is below the normal range
+// (10^-4932 and smaller), the digits are scaled exactly and rounded once;
+// the number itself may still be a normal value or a denormal. The expected
+// encodings are the correctly rounded ones (as the C library reads them).
 struct BelowOnePowerCase {
     const char* name;
     std::string text;
@@ -292,29 +293,40 @@ struct BelowOnePowerCase {
 
 class ParseBelowOnePower : public testing::TestWithParam<BelowOnePowerCase> {};
 
-TEST_P(ParseBelowOnePower, ReadsWithinOneUnitInTheLastPlace) {
+TEST_P(ParseBelowOnePower, ReadsTheCorrectlyRoundedValue) {
     const BelowOnePowerCase& c = GetParam();
-    const Value value = ParseValue(c.text, '.');
-    const Value up = std::nextafter(c.correctlyRounded, std::numeric_limits<Value>::infinity());
-    const Value down = std::nextafter(c.correctlyRounded, -std::numeric_limits<Value>::infinity());
-    EXPECT_TRUE(value == c.correctlyRounded || value == up || value == down)
-        << static_cast<double>(value / c.correctlyRounded);
+    EXPECT_TRUE(ParseValue(c.text, '.').SameBits(c.correctlyRounded))
+        << testing::PrintToString(ParseValue(c.text, '.'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseBelowOnePower,
     testing::Values(
         BelowOnePowerCase{"normal_value_with_a_long_mantissa", "100000000000000000000E-4935",
-                          1e-4915L},
-        BelowOnePowerCase{"denormal", "1E-4933", 1e-4933L},
-        BelowOnePowerCase{"negative_denormal", "-2.5E-4940", -2.5e-4940L},
-        BelowOnePowerCase{"fraction_digits_alone", "0." + std::string(4939, '0') + "1", 1e-4940L},
+                          Value::FromEncoding(0x0037, 0xD356B97DF16F5441)},
+        BelowOnePowerCase{"denormal", "1E-4933", Value::FromEncoding(0x0000, 0x03CEA0C74B752265)},
+        BelowOnePowerCase{"negative_denormal", "-2.5E-4940",
+                          Value::FromEncoding(0x8000, 0x0000000FF7E2E3F5)},
+        BelowOnePowerCase{"fraction_digits_alone", "0." + std::string(4939, '0') + "1",
+                          Value::FromEncoding(0x0000, 0x0000000663278E62)},
         BelowOnePowerCase{"mantissa_beyond_64_bits", "123456789012345678901234567890E-4960",
-                          1.23456789012345678901234567890e-4931L},
+                          Value::FromEncoding(0x0002, 0xEB023965EB691465)},
         BelowOnePowerCase{"smallest_normal", "3.3621031431120935063E-4932",
                           std::numeric_limits<Value>::min()},
         BelowOnePowerCase{"smallest_denormal", "3.6451995318824746026E-4951",
-                          std::numeric_limits<Value>::denorm_min()}),
+                          std::numeric_limits<Value>::denorm_min()},
+        // 10^-4932 is itself a denormal that has lost bits: scaling by it
+        // read "9E-4932" 35 units in the last place off.
+        BelowOnePowerCase{"scale_of_exactly_minus_4932", "9E-4932",
+                          Value::FromEncoding(0x0002, 0xAB52430843970BB9)},
+        BelowOnePowerCase{"denormal_at_a_scale_of_minus_4932", "1E-4932",
+                          Value::FromEncoding(0x0000, 0x261247C8F29357F0)},
+        // ...and read "3E-4932" above a text that writes a larger number.
+        BelowOnePowerCase{"three_at_a_scale_of_minus_4932", "3E-4932",
+                          Value::FromEncoding(0x0000, 0x7236D75AD7BA07D1)},
+        BelowOnePowerCase{"just_above_three_at_a_scale_of_minus_4932",
+                          "3.0000000000000000001E-4932",
+                          Value::FromEncoding(0x0000, 0x7236D75AD7BA07D1)}),
     testsupport::CaseName());
 
 TEST(ParseValue, ADenormalFormatsAsZero) {
@@ -322,8 +334,8 @@ TEST(ParseValue, ADenormalFormatsAsZero) {
 }
 
 TEST(ParseValue, KeepsTheSignOfZero) {
-    EXPECT_TRUE(std::signbit(ParseValue("-0", '.')));
-    EXPECT_FALSE(std::signbit(ParseValue("0", '.')));
+    EXPECT_TRUE(ParseValue("-0", '.').SignBit());
+    EXPECT_FALSE(ParseValue("0", '.').SignBit());
 }
 
 struct ParseFailure {
@@ -397,21 +409,21 @@ TEST_P(FormatText, IsExact) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, FormatText,
-    testing::Values(FormatCase{"tenth", 0.1L, '.', "0.100000000000"},
-                    FormatCase{"integer", 100000.0L, '.', "100000.000000000000"},
-                    FormatCase{"fraction", 123456.789L, '.', "123456.789000000000"},
-                    FormatCase{"zero", 0.0L, '.', "0.000000000000"},
-                    FormatCase{"one_twentieth", 0.05L, '.', "0.050000000000"},
-                    FormatCase{"negative", -1.5L, '.', "-1.500000000000"},
-                    FormatCase{"comma", 0.1L, ',', "0,100000000000"},
-                    FormatCase{"scientific", 1e17L, '.', "1E17"},
-                    FormatCase{"scientific_fraction", 1.5e20L, '.', "1.5E20"},
-                    FormatCase{"scientific_comma", 1.5e20L, ',', "1,5E20"},
-                    FormatCase{"scientific_negative", -1.5e20L, '.', "-1.5E20"},
-                    FormatCase{"largest_fixed", 123456789012345.0L, '.',
+    testing::Values(FormatCase{"tenth", Decimal("0.1"), '.', "0.100000000000"},
+                    FormatCase{"integer", 100000, '.', "100000.000000000000"},
+                    FormatCase{"fraction", Decimal("123456.789"), '.', "123456.789000000000"},
+                    FormatCase{"zero", 0, '.', "0.000000000000"},
+                    FormatCase{"one_twentieth", Decimal("0.05"), '.', "0.050000000000"},
+                    FormatCase{"negative", Decimal("-1.5"), '.', "-1.500000000000"},
+                    FormatCase{"comma", Decimal("0.1"), ',', "0,100000000000"},
+                    FormatCase{"scientific", Decimal("1e17"), '.', "1E17"},
+                    FormatCase{"scientific_fraction", Decimal("1.5e20"), '.', "1.5E20"},
+                    FormatCase{"scientific_comma", Decimal("1.5e20"), ',', "1,5E20"},
+                    FormatCase{"scientific_negative", Decimal("-1.5e20"), '.', "-1.5E20"},
+                    FormatCase{"largest_fixed", Decimal("123456789012345.0"), '.',
                                "123456789012345.000000000000"},
-                    FormatCase{"first_scientific", 1e15L, '.', "1E15"},
-                    FormatCase{"scientific_cut_at_15_digits", 1234567890123456789.0L, '.',
+                    FormatCase{"first_scientific", Decimal("1e15"), '.', "1E15"},
+                    FormatCase{"scientific_cut_at_15_digits", Decimal("1234567890123456789.0"), '.',
                                "1.23456789012346E18"},
                     FormatCase{"largest_value", std::numeric_limits<Value>::max(), '.',
                                "1.18973149535723E4932"}),
@@ -420,41 +432,49 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Rounding, FormatText,
     testing::Values(
-        FormatCase{"rounds_up_into_the_last_decimal", 0.0000000000006L, '.', "0.000000000001"},
-        FormatCase{"half_rounds_up_into_the_last_decimal", 0.0000000000005L, '.', "0.000000000001"},
-        FormatCase{"below_half_of_the_last_decimal", 0.0000000000004L, '.', "0.000000000000"},
-        FormatCase{"too_small_for_any_digit", 0.00000000000004L, '.', "0.000000000000"},
-        FormatCase{"carry_through_all_twelve_decimals", 0.9999999999995L, '.', "1.000000000000"},
-        FormatCase{"carry_into_the_integer_part", 9.9999999999996L, '.', "10.000000000000"},
-        FormatCase{"no_carry_below_half", 0.9999999999994L, '.', "0.999999999999"},
-        FormatCase{"cut_at_15_significant_digits", 123.4567890123455L, '.', "123.456789012346"},
-        FormatCase{"fifteen_digits_and_fixed_decimals", 1234.56789012345678L, '.',
+        FormatCase{"rounds_up_into_the_last_decimal", Decimal("0.0000000000006"), '.',
+                   "0.000000000001"},
+        FormatCase{"half_rounds_up_into_the_last_decimal", Decimal("0.0000000000005"), '.',
+                   "0.000000000001"},
+        FormatCase{"below_half_of_the_last_decimal", Decimal("0.0000000000004"), '.',
+                   "0.000000000000"},
+        FormatCase{"too_small_for_any_digit", Decimal("0.00000000000004"), '.', "0.000000000000"},
+        FormatCase{"carry_through_all_twelve_decimals", Decimal("0.9999999999995"), '.',
+                   "1.000000000000"},
+        FormatCase{"carry_into_the_integer_part", Decimal("9.9999999999996"), '.',
+                   "10.000000000000"},
+        FormatCase{"no_carry_below_half", Decimal("0.9999999999994"), '.', "0.999999999999"},
+        FormatCase{"cut_at_15_significant_digits", Decimal("123.4567890123455"), '.',
+                   "123.456789012346"},
+        FormatCase{"fifteen_digits_and_fixed_decimals", Decimal("1234.56789012345678"), '.',
                    "1234.567890123460"},
-        FormatCase{"carry_moves_e_from_15_to_16", 999999999999999.5L, '.', "1E15"},
-        FormatCase{"no_carry_at_15_integer_digits", 999999999999999.4L, '.',
+        FormatCase{"carry_moves_e_from_15_to_16", Decimal("999999999999999.5"), '.', "1E15"},
+        FormatCase{"no_carry_at_15_integer_digits", Decimal("999999999999999.4"), '.',
                    "999999999999999.000000000000"},
-        FormatCase{"eighteen_digit_rounding_first", 0.1234567890124999999999L, '.',
+        FormatCase{"eighteen_digit_rounding_first", Decimal("0.1234567890124999999999"), '.',
                    "0.123456789013"},
         // Eighteen digits, not seventeen or nineteen: the 19th digit decides.
-        FormatCase{"nineteenth_digit_5_rounds_up_to_the_next_step", 0.12345678901249999955L, '.',
-                   "0.123456789013"},
-        FormatCase{"nineteenth_digit_4_stays", 0.12345678901249999944L, '.', "0.123456789012"},
+        FormatCase{"nineteenth_digit_5_rounds_up_to_the_next_step",
+                   Decimal("0.12345678901249999955"), '.', "0.123456789013"},
+        FormatCase{"nineteenth_digit_4_stays", Decimal("0.12345678901249999944"), '.',
+                   "0.123456789012"},
         // Stored just below the half, read as the half after the first rounding.
-        FormatCase{"typed_half_rounds_up", 1.0000000000015L, '.', "1.000000000002"},
-        FormatCase{"round_up_stops_at_the_first_kept_digit", 0.0000000000015L, '.',
+        FormatCase{"typed_half_rounds_up", Decimal("1.0000000000015"), '.', "1.000000000002"},
+        FormatCase{"round_up_stops_at_the_first_kept_digit", Decimal("0.0000000000015"), '.',
                    "0.000000000002"},
-        FormatCase{"ulp_below_one", 1.0L - std::ldexp(1.0L, -64), '.', "1.000000000000"},
-        FormatCase{"ulp_below_a_tenth", 0.1L - std::ldexp(1.0L, -67), '.', "0.100000000000"}),
+        FormatCase{"ulp_below_one", 1 - PowerOfTwo(-64), '.', "1.000000000000"},
+        FormatCase{"ulp_below_a_tenth", Decimal("0.1") - PowerOfTwo(-67), '.', "0.100000000000"}),
     testsupport::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     SignsAndTinyValues, FormatText,
     testing::Values(
-        FormatCase{"negative_rounding_away_keeps_its_sign", -0.0000000000004L, '.',
+        FormatCase{"negative_rounding_away_keeps_its_sign", Decimal("-0.0000000000004"), '.',
                    "-0.000000000000"},
-        FormatCase{"negative_too_small_has_no_sign", -0.00000000000004L, '.', "0.000000000000"},
-        FormatCase{"negative_rounding_up", -0.0000000000006L, '.', "-0.000000000001"},
-        FormatCase{"negative_zero_has_no_sign", -0.0L, '.', "0.000000000000"},
+        FormatCase{"negative_too_small_has_no_sign", Decimal("-0.00000000000004"), '.',
+                   "0.000000000000"},
+        FormatCase{"negative_rounding_up", Decimal("-0.0000000000006"), '.', "-0.000000000001"},
+        FormatCase{"negative_zero_has_no_sign", Decimal("-0.0"), '.', "0.000000000000"},
         FormatCase{"smallest_normal", std::numeric_limits<Value>::min(), '.', "0.000000000000"},
         FormatCase{"denormal", std::numeric_limits<Value>::denorm_min(), '.', "0.000000000000"},
         FormatCase{"negative_denormal", -std::numeric_limits<Value>::denorm_min(), '.',
@@ -472,12 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An 80-bit pattern: the 64-bit significand with its explicit integer bit,
 // then the sign and the 15-bit exponent.
 Value FromBits(std::uint64_t significand, std::uint16_t signAndExponent) {
-    unsigned char bytes[sizeof(Value)] = {};
-    std::memcpy(bytes, &significand, sizeof significand);
-    std::memcpy(bytes + sizeof significand, &signAndExponent, sizeof signAndExponent);
-    Value value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+    return Value::FromEncoding(signAndExponent, significand);
 }
 
 // Patterns the fuzzer feeds that no arithmetic produces: the processor treats
@@ -493,9 +508,10 @@ INSTANTIATE_TEST_SUITE_P(
     testsupport::CaseName());
 
 TEST(FormatValue, ReadsBackToTheSameText) {
-    for (const Value v : {0.1L, 1.0L / 3, 2.0L / 3, 123456.789L, 1e15L, 1.5e20L, 9.87654321e-7L,
-                          -42.125L, 1e4931L, 999999999999999.4L}) {
-        SCOPED_TRACE(static_cast<double>(v));
+    for (const Value v : {Decimal("0.1"), Value(1) / 3, Value(2) / 3, Decimal("123456.789"),
+                          Decimal("1e15"), Decimal("1.5e20"), Decimal("9.87654321e-7"),
+                          Decimal("-42.125"), Decimal("1e4931"), Decimal("999999999999999.4")}) {
+        SCOPED_TRACE(testing::PrintToString(v));
         for (const char separator : {'.', ','}) {
             const std::string text = FormatValue(v, separator);
             EXPECT_EQ(FormatValue(ParseValue(text, separator), separator), text);

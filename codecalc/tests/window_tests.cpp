@@ -248,15 +248,14 @@ int Form1Test::Shown(const char* first, const char* second) const {
     return one == two ? 0 : (one ? 1 : 2);
 }
 
-// The platform, style and font libraries that showing the window loads must
-// leave the x87 unit at 64-bit precision: at 53 bits this would round to 1.
+// The numbers are computed in software: whatever the platform, style and
+// font libraries that showing the window loads do to the processor's
+// floating-point state, 1000 uF in mF stays one unit in the last place below
+// 1 (at 53 bits of precision it would round to 1).
 void Form1Test::computesInExtendedPrecisionOnceShown() {
     QVERIFY(form_->isVisible());
-    // Read at run time, so that the compiler cannot work it out beforehand.
-    volatile codecalc::Value value = 1000;
-    volatile codecalc::Exponent from = -6;
-    volatile codecalc::Exponent to = -3;
-    QCOMPARE(codecalc::Rescale(value, from, to), 1.0L - std::ldexp(1.0L, -64));
+    const codecalc::Value belowOne = 1 - codecalc::Value::FromBinary(false, 1, -64);
+    QVERIFY(codecalc::Rescale(1000, -6, -3).SameBits(belowOne));
 }
 
 void Form1Test::startsInMillifaradsWithZeroAndEmptyCode() {
