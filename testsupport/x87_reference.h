@@ -198,9 +198,15 @@ inline int HardwareCategory(Value::Class c) {
 // Negation, Abs and the classification of one value.
 inline std::string CheckUnary(Value a) {
     const long double x = Load(a);
-    std::string found = Mismatch(Store(-x), -a, [&] { return "-" + Encoding(a); });
-    const std::string abs =
-        Mismatch(Store(std::fabs(x)), a.Abs(), [&] { return "Abs " + Encoding(a); });
+    // Each text appended to a named string: GCC 12 at -O3 warns of an overlap
+    // (-Wrestrict) that a literal + string here does not have.
+    const auto named = [&a](const char* operation) {
+        std::string text = operation;
+        text += Encoding(a);
+        return text;
+    };
+    std::string found = Mismatch(Store(-x), -a, [&] { return named("-"); });
+    const std::string abs = Mismatch(Store(std::fabs(x)), a.Abs(), [&] { return named("Abs "); });
     found += (found.empty() || abs.empty() ? "" : "; ") + abs;
     const struct {
         const char* property;

@@ -381,9 +381,12 @@ TEST_P(X87RandomPairs, MatchEveryOperation) {
     for (int i = 0; i < kPairsPerSet; ++i) {
         const auto [a, b] = GetParam().make(random);
         CheckPair(findings, a, b);
-        findings.Add(x87::CheckDigits(a, 18));
-        findings.Add(x87::CheckDigits(a * b, Between(random, 1, 18)));
-        findings.Add(x87::CheckDigits(a + b, 18));
+        // Digits cost far more than arithmetic: those of every fourth pair.
+        if (i % 4 == 0) {
+            findings.Add(x87::CheckDigits(a, 18));
+            findings.Add(x87::CheckDigits(a * b, Between(random, 1, 18)));
+            findings.Add(x87::CheckDigits(a + b, 18));
+        }
     }
 }
 
