@@ -198,9 +198,15 @@ inline int HardwareCategory(Value::Class c) {
 // Negation, Abs and the classification of one value.
 inline std::string CheckUnary(Value a) {
     const long double x = Load(a);
-    std::string found = Mismatch(Store(-x), -a, [&] { return "-" + Encoding(a); });
-    const std::string abs =
-        Mismatch(Store(std::fabs(x)), a.Abs(), [&] { return "Abs " + Encoding(a); });
+    // Each text appended to a named string: GCC 12 at -O3 warns of an overlap
+    // (-Wrestrict) that a literal + string here does not have.
+    const auto named = [&a](const char* operation) {
+        std::string text = operation;
+        text += Encoding(a);
+        return text;
+    };
+    std::string found = Mismatch(Store(-x), -a, [&] { return named("-"); });
+    const std::string abs = Mismatch(Store(std::fabs(x)), a.Abs(), [&] { return named("Abs "); });
     found += (found.empty() || abs.empty() ? "" : "; ") + abs;
     const struct {
         const char* property;
@@ -341,8 +347,10 @@ inline std::string CheckReadBack(Value a) {
            (software ? Encoding(*software) : std::string("none"));
 }
 
-// glibc's strtold is correctly rounded in every rounding mode; MinGW's is
-// not known to be, so the reading checks that need it run with glibc only.
+// glibc's strtold is correctly rounded in every rounding mode. MinGW's is
+// not: it reads 5.94865747678615882511e+4931, the digits of
+// 7FFD:FFFFFFFFFFFFFFFF, as 7FFE:8000000000000000, and it ignores the
+// rounding mode; the reading checks run with glibc only.
 #ifdef __GLIBC__
 inline constexpr bool kExactStrtold = true;
 #else
@@ -357,29 +365,32 @@ inline long double ReadRounded(const std::string& text, int mode) {
     return x;
 }
 
-// FromDecimal against strtold. Rounded towards zero the number becomes zero
-// exactly when it is below the smallest denormal, and upwards infinity
-// exactly when it is beyond the largest value: then FromDecimal gives none.
+// FromDecimal against strtold (glibc's). Rounded towards zero a number reads
+// as zero exactly when it is below the smallest denormal, and upwards as
+// infinity exactly when it is beyond the largest value: then FromDecimal
+// gives none.
 inline std::string CheckDecimal(std::string_view digits, long long exponent, bool negative) {
     const std::string magnitude = std::string(digits) + "e" + std::to_string(exponent);
-    const std::string text = (negative ? "-" : "") + magnitude;
     const bool nonZero = digits.find_first_not_of('0') != std::string_view::npos;
     const bool belowRange = nonZero && ReadRounded(magnitude, FE_TOWARDZERO) == 0;
     const bool beyondRange = std::isinf(ReadRounded(magnitude, FE_UPWARD));
     const std::optional<Value> software = Value::FromDecimal(digits, exponent, negative);
-    const std::string shown =
-        text.size() > 80 ? text.substr(0, 40) + "..." + text.substr(text.size() - 30) : text;
+    const auto shown = [&] {
+        const std::string text = (negative ? "-" : "") + magnitude;
+        return "FromDecimal " + (text.size() > 80
+                                     ? text.substr(0, 40) + "..." + text.substr(text.size() - 30)
+                                     : text);
+    };
     if (belowRange || beyondRange) {
-        return software
-                   ? "FromDecimal " + shown + ": outside the range, software " + Encoding(*software)
-                   : std::string();
+        return software ? shown() + ": outside the range, software " + Encoding(*software)
+                        : std::string();
     }
     const long double nearest = ReadRounded(magnitude, FE_TONEAREST);
     const Value hardware = Store(negative ? -nearest : nearest);
     if (!software) {
-        return "FromDecimal " + shown + ": strtold " + Encoding(hardware) + ", software none";
+        return shown() + ": strtold " + Encoding(hardware) + ", software none";
     }
-    return Mismatch(hardware, *software, [&] { return "FromDecimal " + shown; });
+    return Mismatch(hardware, *software, shown);
 }
 
 } // namespace x87

@@ -381,9 +381,12 @@ TEST_P(X87RandomPairs, MatchEveryOperation) {
     for (int i = 0; i < kPairsPerSet; ++i) {
         const auto [a, b] = GetParam().make(random);
         CheckPair(findings, a, b);
-        findings.Add(x87::CheckDigits(a, 18));
-        findings.Add(x87::CheckDigits(a * b, Between(random, 1, 18)));
-        findings.Add(x87::CheckDigits(a + b, 18));
+        // Digits cost far more than arithmetic: those of every fourth pair.
+        if (i % 4 == 0) {
+            findings.Add(x87::CheckDigits(a, 18));
+            findings.Add(x87::CheckDigits(a * b, Between(random, 1, 18)));
+            findings.Add(x87::CheckDigits(a + b, 18));
+        }
     }
 }
 
@@ -595,7 +598,7 @@ TEST_F(X87Unit, MidpointsBetweenNeighboursRoundToEven) {
     }
 }
 
-// Random digit runs, read by strtold in three rounding modes as the reference.
+// Random digit runs, read by glibc's strtold in three rounding modes as the reference.
 struct RandomDecimals {
     const char* name;
     DecimalNumber (*make)(std::mt19937_64&);
@@ -664,8 +667,8 @@ class X87RandomDecimals : public OnTheUnit<testing::TestWithParam<RandomDecimals
 
 TEST_P(X87RandomDecimals, ReadAsStrtoldReads) {
     if (!x87::kExactStrtold) {
-        GTEST_SKIP() << "this C library's strtold is not known to round correctly; "
-                        "the Linux build compares FromDecimal with glibc's";
+        GTEST_SKIP() << "this C library's strtold is not correctly rounded (see "
+                        "x87_reference.h); the Linux build compares FromDecimal with glibc's";
     }
     std::seed_seq seed(GetParam().name, GetParam().name + std::string_view(GetParam().name).size());
     std::mt19937_64 random(seed);
