@@ -23,7 +23,8 @@ trap cleanup EXIT
 xvfb_start
 QT_QPA_PLATFORM=xcb "$@" &
 app_pid=$!
-window=$(wait_for_window "$app_pid" 10)
+# Generous: under an emulator on a busy machine a start takes seconds.
+window=$(wait_for_window "$app_pid" 30)
 
 caption=$(xdotool getwindowname "$window")
 if [ "$caption" != "$expected" ]; then
