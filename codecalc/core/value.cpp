@@ -238,12 +238,35 @@ Value Add(Value a, Value b, bool negateB) {
     return Round(x.negative, high, low, exponent);
 }
 
-std::uint64_t PowerOfTen64(int n) {
+// base^n, for powers that fit 64 bits.
+std::uint64_t IntegerPower(std::uint64_t base, long long n) {
     std::uint64_t p = 1;
-    for (int i = 0; i < n; ++i) {
-        p *= 10;
+    for (long long i = 0; i < n; ++i) {
+        p *= base;
     }
     return p;
+}
+
+// floor(numerator x 2^shift / denominator), which must fit 64 bits, and
+// where the rest stands against one half of the last place: the exact step
+// of both decimal conversions.
+struct ExactQuotient {
+    std::uint64_t quotient;
+    int half;     // -1 below a half, 0 a half exactly, +1 above
+    bool inexact; // any rest at all
+};
+
+ExactQuotient DivideExactly(BigInteger numerator, BigInteger denominator, long long shift) {
+    if (shift >= 0) {
+        numerator.ShiftLeft(static_cast<std::size_t>(shift));
+    } else {
+        denominator.ShiftLeft(static_cast<std::size_t>(-shift));
+    }
+    const std::uint64_t quotient = numerator.DivideSmallQuotient(denominator);
+    const bool inexact = !numerator.IsZero();
+    numerator.ShiftLeft(1);
+    const std::strong_ordering order = numerator <=> denominator;
+    return {quotient, order > 0 ? 1 : order == 0 ? 0 : -1, inexact};
 }
 
 } // namespace
@@ -431,46 +454,34 @@ std::optional<Value> Value::FromDecimal(std::string_view digits, long long expon
     // comparison tells which.
     const long long lengthDifference = static_cast<long long>(numerator.BitLength()) -
                                        static_cast<long long>(denominator.BitLength());
-    {
-        BigInteger left = numerator;
-        BigInteger right = denominator;
-        if (lengthDifference >= 0) {
-            right.ShiftLeft(static_cast<std::size_t>(lengthDifference));
-        } else {
-            left.ShiftLeft(static_cast<std::size_t>(-lengthDifference));
-        }
-        const long long binaryExponent =
-            (left >= right ? lengthDifference : lengthDifference - 1) + exponent;
-        if (binaryExponent > kBias) {
-            return std::nullopt; // 2^16384 and up
-        }
-        // The place of the last significand bit: 63 bits below the leading
-        // one, or the denormals' fixed place.
-        const long long lastBit = std::max(binaryExponent - 63, kDenormalLastBit);
-        // significand = floor(number x 2^-lastBit), below 2^64 by the choice of lastBit.
-        const long long shift = exponent - lastBit;
-        if (shift >= 0) {
-            numerator.ShiftLeft(static_cast<std::size_t>(shift));
-        } else {
-            denominator.ShiftLeft(static_cast<std::size_t>(-shift));
-        }
-        const std::uint64_t significand = numerator.DivideSmallQuotient(denominator);
-        if (significand == 0) {
-            return std::nullopt; // below the smallest denormal
-        }
-        // What is left, against half the divisor, rounds: one more bit and a
-        // sticky bit below it are all Round needs.
-        numerator.ShiftLeft(1);
-        const std::strong_ordering half = numerator <=> denominator;
-        const std::uint64_t low = half > 0    ? (std::uint64_t{1} << 63) | 1U
-                                  : half == 0 ? std::uint64_t{1} << 63
-                                              : (numerator.IsZero() ? 0U : 1U);
-        const Value rounded = Round(negative, significand, low, lastBit - 64);
-        if (rounded.IsInfinite()) {
-            return std::nullopt;
-        }
-        return rounded;
+    BigInteger left = numerator;
+    BigInteger right = denominator;
+    if (lengthDifference >= 0) {
+        right.ShiftLeft(static_cast<std::size_t>(lengthDifference));
+    } else {
+        left.ShiftLeft(static_cast<std::size_t>(-lengthDifference));
     }
+    const long long binaryExponent =
+        (left >= right ? lengthDifference : lengthDifference - 1) + exponent;
+    if (binaryExponent > kBias) {
+        return std::nullopt; // 2^16384 and up
+    }
+    // The place of the last significand bit: 63 bits below the leading one,
+    // or the denormals' fixed place; the significand below 2^64 by that choice.
+    const long long lastBit = std::max(binaryExponent - 63, kDenormalLastBit);
+    const ExactQuotient q =
+        DivideExactly(std::move(numerator), std::move(denominator), exponent - lastBit);
+    if (q.quotient == 0) {
+        return std::nullopt; // below the smallest denormal
+    }
+    // A rounding bit and a sticky bit below it are all Round needs of the rest.
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    const std::uint64_t low = q.half > 0 ? kHalf | 1U : q.half == 0 ? kHalf : (q.inexact ? 1U : 0U);
+    const Value rounded = Round(negative, q.quotient, low, lastBit - 64);
+    if (rounded.IsInfinite()) {
+        return std::nullopt;
+    }
+    return rounded;
 }
 
 Value::Decimal Value::ToDecimal(int count) const {
@@ -500,11 +511,7 @@ Value::Decimal Value::ToDecimal(int count) const {
         // The common case, in 128 bits: 5^27 is below 2^63.
         std::uint64_t high = 0;
         std::uint64_t low = 0;
-        std::uint64_t five = 1;
-        for (long long i = 0; i < k; ++i) {
-            five *= 5;
-        }
-        Multiply64(u.significand, five, high, low);
+        Multiply64(u.significand, IntegerPower(5, k), high, low);
         const auto s = static_cast<int>(-shift);
         std::uint64_t rest = 0; // the dropped bits, left-aligned
         std::uint64_t restBelow = 0;
@@ -534,18 +541,12 @@ Value::Decimal Value::ToDecimal(int count) const {
         } else {
             denominator.MultiplyByPowerOfFive(-k);
         }
-        if (shift >= 0) {
-            numerator.ShiftLeft(static_cast<std::size_t>(shift));
-        } else {
-            denominator.ShiftLeft(static_cast<std::size_t>(-shift));
-        }
-        scaled = numerator.DivideSmallQuotient(denominator);
-        inexact = !numerator.IsZero();
-        numerator.ShiftLeft(1);
-        const std::strong_ordering order = numerator <=> denominator;
-        half = order > 0 ? 1 : order == 0 ? 0 : -1;
+        const ExactQuotient q = DivideExactly(std::move(numerator), std::move(denominator), shift);
+        scaled = q.quotient;
+        half = q.half;
+        inexact = q.inexact;
     }
-    const std::uint64_t limit = PowerOfTen64(count);
+    const std::uint64_t limit = IntegerPower(10, count);
     if (scaled >= limit) {
         // One digit too many: it joins the part that is rounded away.
         const auto last = static_cast<int>(scaled % 10);
