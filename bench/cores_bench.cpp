@@ -3,7 +3,6 @@
 // six snprintf("%.13f") per recompute of the converter's six rows.
 #include "capacitance.h"
 #include "conversion.h"
-#include "row_multipliers.h"
 #include "x87_reference.h"
 
 #include <array>
@@ -82,8 +81,8 @@ void ConvertSixRows(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string_view input = Cycle(kInputs, i);
-        for (const unitcalc::Row& row : unitcalc::kRows) {
-            benchmark::DoNotOptimize(unitcalc::ConvertRow(row.index, input, '.'));
+        for (int index = 0; index < static_cast<int>(unitcalc::kRows.size()); ++index) {
+            benchmark::DoNotOptimize(unitcalc::ConvertRow(index, input, '.'));
         }
     }
 }
@@ -93,14 +92,13 @@ void BaselineSixSnprintfF(benchmark::State& state) {
     for (std::size_t k = 0; k < kInputs.size(); ++k) {
         numbers[k] = std::stod(std::string(kInputs[k]));
     }
-    const auto multipliers = bench::RowMultipliers();
     std::size_t i = 0;
     char text[400];
     for (auto _ : state) {
         const double number = Cycle(numbers, i);
-        for (const double multiplier : multipliers) {
+        for (const unitcalc::Row& row : unitcalc::kRows) {
             benchmark::DoNotOptimize(
-                std::snprintf(text, sizeof text, "%.13f", number * multiplier));
+                std::snprintf(text, sizeof text, "%.13f", unitcalc::ConvertNumber(row, number)));
             benchmark::ClobberMemory();
         }
     }

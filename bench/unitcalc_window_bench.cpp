@@ -5,7 +5,6 @@
 // edit, and the six result boxes' setText). It should stay within 3x their sum.
 #include "form1.h"
 #include "offscreen_main.h"
-#include "row_multipliers.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -58,9 +57,8 @@ std::vector<std::unique_ptr<QWidget>> bench::RegisterWindowBenchmarks() {
 
     QLineEdit* input = Find(*form, QStringLiteral("Text1_0"));
     std::array<QLineEdit*, kRowCount> outputs{};
-    for (const unitcalc::Row& row : unitcalc::kRows) {
-        outputs[static_cast<std::size_t>(row.index)] =
-            Find(*form, QStringLiteral("Text2_%1").arg(row.index));
+    for (std::size_t row = 0; row < outputs.size(); ++row) {
+        outputs[row] = Find(*form, QStringLiteral("Text2_%1").arg(row));
     }
 
     // Each keystroke's texts, as the window writes them.
@@ -86,20 +84,18 @@ std::vector<std::unique_ptr<QWidget>> bench::RegisterWindowBenchmarks() {
             QTest::keyClick(input, kKeys[k]);
         }
     });
-    const auto multipliers = bench::RowMultipliers();
-    benchmark::RegisterBenchmark(
-        "Baseline/6x_snprintf_13f", [multipliers](benchmark::State& state) {
-            char text[400];
-            std::size_t k = 1;
-            for (auto _ : state) {
-                k ^= 1;
-                for (const double multiplier : multipliers) {
-                    benchmark::DoNotOptimize(
-                        std::snprintf(text, sizeof text, "%.13f", kPicofarads[k] * multiplier));
-                    benchmark::ClobberMemory();
-                }
+    benchmark::RegisterBenchmark("Baseline/6x_snprintf_13f", [](benchmark::State& state) {
+        char text[400];
+        std::size_t k = 1;
+        for (auto _ : state) {
+            k ^= 1;
+            for (const unitcalc::Row& row : unitcalc::kRows) {
+                benchmark::DoNotOptimize(std::snprintf(
+                    text, sizeof text, "%.13f", unitcalc::ConvertNumber(row, kPicofarads[k])));
+                benchmark::ClobberMemory();
             }
-        });
+        }
+    });
     benchmark::RegisterBenchmark("Baseline/plain_keystroke", [plainBox](benchmark::State& state) {
         static std::size_t k = 1;
         for (auto _ : state) {

@@ -10,17 +10,6 @@ namespace unitcalc {
 
 namespace {
 
-// A row's index is its place in the table, which ConvertRow looks it up by.
-constexpr bool IndexedInOrder() {
-    for (std::size_t place = 0; place < kRows.size(); ++place) {
-        if (kRows[place].index != static_cast<int>(place)) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(IndexedInOrder());
-
 constexpr int kFractionDigits = 13;
 // A double carries no more than this; further digits would be binary noise.
 constexpr int kSignificantDigits = 15;
@@ -85,6 +74,11 @@ bool AllZeros(std::string_view digits) {
 
 } // namespace
 
+Number ConvertNumber(const Row& row, Number number) {
+    const Number factor = std::pow(10.0, static_cast<Number>(row.exponent));
+    return row.direction == Direction::Divide ? number / factor : factor * number;
+}
+
 std::optional<std::string> ConvertRow(int index, std::string_view inputText,
                                       char decimalSeparator) {
     if (index < 0 || index >= static_cast<int>(kRows.size())) {
@@ -94,9 +88,7 @@ std::optional<std::string> ConvertRow(int index, std::string_view inputText,
     if (!input) {
         return std::nullopt;
     }
-    const Row& row = kRows[static_cast<std::size_t>(index)];
-    const Number factor = std::pow(10.0, static_cast<Number>(row.exponent));
-    const Number result = row.direction == Direction::Divide ? *input / factor : factor * *input;
+    const Number result = ConvertNumber(kRows[static_cast<std::size_t>(index)], *input);
     if (!std::isfinite(result)) {
         return std::nullopt;
     }

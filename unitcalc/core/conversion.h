@@ -17,10 +17,10 @@ using Number = double;
 // Whether a row divides its input by the factor or multiplies the factor by it.
 enum class Direction { Divide, Multiply };
 
-// One conversion. Its index is also the index of its input box, label and
-// output box in the window; the label writes the microfarad as "u".
+// One conversion. Its index is its place in kRows, and also the index of
+// its input box, label and output box in the window; the label writes the
+// microfarad as "u".
 struct Row {
-    int index;
     std::string_view label;
     int exponent; // the factor is 10 to this power, 3 or 6
     Direction direction;
@@ -28,17 +28,22 @@ struct Row {
 
 // The six conversions, by index.
 inline constexpr std::array<Row, 6> kRows = {{
-    {0, "pF > nF", 3, Direction::Divide},
-    {1, "pF > uF", 6, Direction::Divide},
-    {2, "nF > uF", 3, Direction::Divide},
-    {3, "uF > nF", 3, Direction::Multiply},
-    {4, "uF > pF", 6, Direction::Multiply},
-    {5, "nF > pF", 3, Direction::Multiply},
+    {"pF > nF", 3, Direction::Divide},
+    {"pF > uF", 6, Direction::Divide},
+    {"nF > uF", 3, Direction::Divide},
+    {"uF > nF", 3, Direction::Multiply},
+    {"uF > pF", 6, Direction::Multiply},
+    {"nF > pF", 3, Direction::Multiply},
 }};
 
 // The text of a row whose input is empty, and of every row at start. It is
 // written with a period whatever the decimal separator.
 inline constexpr std::string_view kEmptyRowText = "0.0";
+
+// The row's result for a number: the number divided by the factor, 10 to
+// the row's exponent (a power of 10.0, so exactly 1000 or 1000000), or the
+// factor multiplied by the number, as the row's direction says.
+[[nodiscard]] Number ConvertNumber(const Row& row, Number number);
 
 // Converts the input text of row `index` and formats the result, or gives no
 // result when the text is not a number, the result overflows or the index is

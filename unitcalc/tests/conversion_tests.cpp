@@ -32,7 +32,6 @@ TEST(Rows, NameTheSixConversionsByIndex) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         const unitcalc::Row& row = unitcalc::kRows[i];
-        EXPECT_EQ(row.index, static_cast<int>(i));
         EXPECT_EQ(row.label, expected[i].label);
         EXPECT_EQ(row.exponent, expected[i].exponent);
         EXPECT_EQ(row.direction, expected[i].direction);

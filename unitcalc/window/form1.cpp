@@ -58,7 +58,7 @@ constexpr Twips kFrame1 = {120, 100, 4215, 2655};
 constexpr Twips kFrame2 = {120, 2760, 4215, 615};
 constexpr Twips kSiteLink = {960, 240, 2175, 255}; // inside Frame2
 
-// Columns of a row, inside Frame1; the top comes from kRowPlaces.
+// Columns of a row, inside Frame1; the top comes from kRowTops.
 constexpr int kInputLeft = 240;
 constexpr int kLabelLeft = 1680;
 constexpr int kOutputLeft = 2640;
@@ -67,32 +67,35 @@ constexpr int kBoxHeight = 285;
 constexpr int kLabelWidth = 855;
 constexpr int kLabelHeight = 255;
 
-// Where each row stands and what a screen reader says of it, by row index.
-struct RowPlace {
-    int top;
-    const char* from;
-    const char* to;
-};
+// The top of each row, by row index. Rows are grouped by source unit, so
+// row 5 stands fourth.
+constexpr std::array<int, kRows.size()> kRowTops = {360, 720, 1080, 1800, 2160, 1440};
 
-// Rows are grouped by source unit, so row 5 stands fourth.
-constexpr std::array<RowPlace, kRows.size()> kRowPlaces = {{
-    {360, "Picofarads", "nanofarads"},
-    {720, "Picofarads", "microfarads"},
-    {1080, "Nanofarads", "microfarads"},
-    {1800, "Microfarads", "nanofarads"},
-    {2160, "Microfarads", "picofarads"},
-    {1440, "Nanofarads", "picofarads"},
-}};
+// The row indices top to bottom, which is also the tab order and the order
+// in which screen readers meet them.
+constexpr std::array<std::size_t, kRows.size()> RowsTopToBottom() {
+    std::array<std::size_t, kRows.size()> indices{};
+    for (std::size_t index = 0; index < indices.size(); ++index) {
+        indices[index] = index;
+    }
+    std::sort(indices.begin(), indices.end(),
+              [](std::size_t a, std::size_t b) { return kRowTops[a] < kRowTops[b]; });
+    return indices;
+}
 
-// The rows top to bottom, which is also the tab order and the order in
-// which screen readers meet them.
-constexpr std::array<Row, kRows.size()> RowsTopToBottom() {
-    std::array<Row, kRows.size()> rows = kRows;
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return kRowPlaces[static_cast<std::size_t>(a.index)].top <
-               kRowPlaces[static_cast<std::size_t>(b.index)].top;
-    });
-    return rows;
+// What a screen reader says of a unit of a row's label ("pF"): its name in
+// words, since "pF" read aloud is only letters.
+QString UnitInWords(std::string_view unit) {
+    if (unit == "pF") {
+        return QStringLiteral("picofarads");
+    }
+    if (unit == "nF") {
+        return QStringLiteral("nanofarads");
+    }
+    if (unit == "uF") {
+        return QStringLiteral("microfarads");
+    }
+    return QString::fromLatin1(unit.data(), static_cast<qsizetype>(unit.size()));
 }
 
 constexpr char kCaption[] = "Tovrimo  by Zeltor";
@@ -250,27 +253,30 @@ void Form1::BuildRows() {
     QFont labelFont = font();
     labelFont.setBold(true);
     QWidget* previous = nullptr;
-    for (const Row& row : RowsTopToBottom()) {
-        const auto index = static_cast<std::size_t>(row.index);
-        const RowPlace& place = kRowPlaces[index];
-        const QString number = QString::number(row.index);
+    for (const std::size_t index : RowsTopToBottom()) {
+        const Row& row = kRows[index];
+        const int top = kRowTops[index];
+        const QString number = QString::number(index);
         const QString label = FromCoreText(row.label);
-        const QString from = QString::fromLatin1(place.from);
-        const QString to = QString::fromLatin1(place.to);
+        // The label is "<from unit> > <to unit>".
+        const std::size_t arrow = row.label.find(" > ");
+        QString from = UnitInWords(row.label.substr(0, arrow));
+        from[0] = from[0].toUpper();
+        const QString to = UnitInWords(row.label.substr(arrow + 3));
 
         auto* input = new QLineEdit(Frame1_);
         input->setObjectName(QStringLiteral("Text1_") + number);
-        input->setGeometry(ToPixels({kInputLeft, place.top, kBoxWidth, kBoxHeight}));
+        input->setGeometry(ToPixels({kInputLeft, top, kBoxWidth, kBoxHeight}));
         input->setAlignment(Qt::AlignCenter);
         input->setAccessibleName(label + QStringLiteral(" input"));
         input->setAccessibleDescription(from + QStringLiteral(" to convert to ") + to);
         input->installEventFilter(this);
         connect(input, &QLineEdit::textChanged, this,
-                [this, rowIndex = row.index] { Text1Change(rowIndex); });
+                [this, rowIndex = static_cast<int>(index)] { Text1Change(rowIndex); });
 
         auto* caption = new QLabel(label, Frame1_);
         caption->setObjectName(QStringLiteral("Label1_") + number);
-        caption->setGeometry(ToPixels({kLabelLeft, place.top, kLabelWidth, kLabelHeight}));
+        caption->setGeometry(ToPixels({kLabelLeft, top, kLabelWidth, kLabelHeight}));
         caption->setTextFormat(Qt::PlainText);
         caption->setAlignment(Qt::AlignCenter);
         caption->setFont(labelFont);
@@ -278,7 +284,7 @@ void Form1::BuildRows() {
 
         auto* output = new QLineEdit(Frame1_);
         output->setObjectName(QStringLiteral("Text2_") + number);
-        output->setGeometry(ToPixels({kOutputLeft, place.top, kBoxWidth, kBoxHeight}));
+        output->setGeometry(ToPixels({kOutputLeft, top, kBoxWidth, kBoxHeight}));
         output->setAlignment(Qt::AlignCenter);
         output->setReadOnly(true);
         output->setEnabled(false);
