@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     // The title goes into captions explicitly; an application display name
     // would be appended to the window's caption by some platforms.
     QApplication::setApplicationName(QStringLiteral("codecalc"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(CODECALC_VERSION));
     // Ties the window to its installed desktop entry (icon and name on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.captools.codecalc"));
 
