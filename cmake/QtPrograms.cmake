@@ -34,11 +34,10 @@ function(captools_add_window_test name)
     endif()
 endfunction()
 
-# captools_add_smoke_test(PROGRAM CAPTION): starts the built program in a real
-# window and checks its caption, which the package tests also read from the
-# program's CAPTOOLS_CAPTION property.
-function(captools_add_smoke_test program caption)
-    set_property(TARGET ${program} PROPERTY CAPTOOLS_CAPTION "${caption}")
+# captools_add_smoke_test(PROGRAM): on Linux, starts the built program in a
+# real window and checks the caption that captools_add_program gave it.
+function(captools_add_smoke_test program)
+    get_property(caption TARGET ${program} PROPERTY CAPTOOLS_CAPTION)
     # The smoke script drives an X server's windows of Linux programs, those
     # of another processor through the emulator that runs the tests; on
     # Windows the package tests start each shipped program instead.
@@ -64,11 +63,14 @@ function(captools_add_window_library name)
         PRIVATE captools::warnings captools::sanitizers)
 endfunction()
 
-# captools_add_program(NAME WINDOW_LIBRARY): a program from its window
-# library and its window/main.cpp; a GUI program on Windows (no console
-# window), installed with the others.
+# captools_add_program(NAME WINDOW_LIBRARY CAPTION TEXT): a program from its
+# window library and its window/main.cpp; a GUI program on Windows (no
+# console window), installed with the others. CAPTION is its window's
+# caption, which the smoke and package tests check (CAPTOOLS_CAPTION).
 function(captools_add_program name window_library)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "CAPTION" "")
     add_executable(${name} WIN32 window/main.cpp)
+    set_property(TARGET ${name} PROPERTY CAPTOOLS_CAPTION "${arg_CAPTION}")
     target_link_libraries(${name} PRIVATE ${window_library} captools::warnings captools::sanitizers)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
