@@ -1,8 +1,8 @@
 // The calculator window. Form1 owns every control (built in code, named like
 // a designer form so that tests find them by objectName) and the state of the
 // program: CurrentExponent, the unit the value field is written in, and the
-// exact value behind the text the program last wrote into that field, so that
-// a unit change does not lose what the 12 decimals of the text round away.
+// exact value behind the text the program last wrote into that field (why:
+// docs/DESIGN.md, "The exact value behind a written text").
 // Each handler reads the widgets, calls the plain functions of capacitance.h
 // and writes the widgets back; Run() catches whatever a handler throws and
 // shows it with ShowDefaultErrorReport, because no exception may leave a Qt
