@@ -88,7 +88,7 @@ imports)
 zip)
     tree=$(unpack "$package")
     xvfb_start
-    wine_prefix "$work/prefix"
+    prepare_wine_prefix "$work/prefix"
     for pair in "$@"; do
         start_program "$tree/${pair%%=*}.exe" "${pair#*=}"
     done
@@ -101,7 +101,7 @@ installer)
     done
     shift
     xvfb_start
-    wine_prefix "$work/prefix"
+    prepare_wine_prefix "$work/prefix"
     folder="$WINEPREFIX/drive_c/Program Files/captools"
     menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
     key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\captools'

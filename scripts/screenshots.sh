@@ -119,7 +119,7 @@ shoot_windows() {
 
 if [ -n "$windows" ]; then
     source scripts/wine-env.sh
-    wine_prefix "$work/prefix"
+    prepare_wine_prefix "$work/prefix"
     shoot_windows codecalc
     shoot_windows unitcalc
     exit 0

@@ -9,7 +9,7 @@ build=$(cd "${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}" && pwd)
 
 source scripts/wine-env.sh
 source scripts/xvfb.sh
-wine_prefix "$build/wine-prefix"
+prepare_wine_prefix "$build/wine-prefix"
 export CAPTOOLS_WINEPREFIX=$WINEPREFIX
 cleanup() {
     "$wineserver" -k 2>/dev/null || true

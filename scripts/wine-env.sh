@@ -21,9 +21,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 unset LANGUAGE
 
-# wine_prefix DIR: exports WINEPREFIX=DIR, first making DIR a new 64-bit
+# prepare_wine_prefix DIR: exports WINEPREFIX=DIR, first making DIR a new 64-bit
 # prefix unless it is one already (safe when several runs start at once).
-wine_prefix() {
+prepare_wine_prefix() {
     export WINEPREFIX=$1
     mkdir -p "$(dirname "$WINEPREFIX")"
     (

@@ -10,7 +10,7 @@ source "$here/wine-env.sh"
 program=$1
 shift
 
-wine_prefix "${CAPTOOLS_WINEPREFIX:-$(cd "$(dirname "$program")" && pwd)/wine-prefix}"
+prepare_wine_prefix "${CAPTOOLS_WINEPREFIX:-$(cd "$(dirname "$program")" && pwd)/wine-prefix}"
 if [ -z "${DISPLAY:-}" ]; then
     source "$here/xvfb.sh"
     trap xvfb_stop EXIT
