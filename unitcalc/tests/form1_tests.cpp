@@ -571,15 +571,14 @@ void Form1Test::linkClick_data() {
 void Form1Test::linkClick() {
     QFETCH(int, button);
     QFETCH(int, opened);
-    UrlRecorder recorder;
-    form_->SetSiteOpener(recorder.opener());
+    const UrlRecorder recorder(*form_);
 
     QTest::mouseClick(form_->windowHandle(), static_cast<Qt::MouseButton>(button), {},
                       pointOver(QStringLiteral("lblURL")));
 
-    QCOMPARE(static_cast<int>(recorder.urls.size()), opened);
+    QCOMPARE(static_cast<int>(recorder.urls().size()), opened);
     if (opened > 0) {
-        QCOMPARE(recorder.urls.front(), QUrl(QString::fromUtf8(unitcalc::kSiteAddress)));
+        QCOMPARE(recorder.urls().front(), QUrl(QString::fromUtf8(unitcalc::kSiteAddress)));
     }
     QVERIFY(form_->isVisible());
 }
