@@ -19,6 +19,12 @@
 #include <memory>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include "site_opener_windows.h"
+
+#include <optional>
+#endif
+
 namespace {
 
 using testsupport::AddRow;
@@ -27,6 +33,59 @@ using unitcalc::test::UrlRecorder;
 
 // In a list of pointer moves: the pointer goes straight out of the window.
 const QString kOutOfTheWindow = QStringLiteral("out of the window");
+
+#ifdef Q_OS_WIN
+// One call that reached the shell, with its arguments as they came; a text
+// is missing where a null pointer came.
+struct ShellCall {
+    HWND owner = nullptr;
+    std::optional<QString> verb;
+    std::optional<QString> file;
+    std::optional<QString> parameters;
+    std::optional<QString> folder;
+    INT show = 0;
+};
+
+// Stands in for the shell's ShellExecuteW for as long as it lives: records
+// every call and gives each the answer it was made with. The shell call it
+// replaced is back at its end.
+class ShellStandIn {
+public:
+    explicit ShellStandIn(int answer)
+        : answer_(reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(answer))) {
+        current_ = this;
+        previous_ = unitcalc::ReplaceShellExecute(&Receive);
+    }
+    ~ShellStandIn() {
+        unitcalc::ReplaceShellExecute(previous_);
+        current_ = nullptr;
+    }
+    ShellStandIn(const ShellStandIn&) = delete;
+    ShellStandIn& operator=(const ShellStandIn&) = delete;
+
+    [[nodiscard]] const std::vector<ShellCall>& calls() const { return calls_; }
+
+private:
+    static std::optional<QString> Text(LPCWSTR text) {
+        if (text == nullptr) {
+            return std::nullopt;
+        }
+        return QString::fromWCharArray(text);
+    }
+
+    static HINSTANCE WINAPI Receive(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
+                                    LPCWSTR folder, INT show) {
+        current_->calls_.push_back(
+            {owner, Text(verb), Text(file), Text(parameters), Text(folder), show});
+        return current_->answer_;
+    }
+
+    static inline ShellStandIn* current_ = nullptr;
+    HINSTANCE answer_;
+    unitcalc::ShellExecuteFunction previous_ = nullptr;
+    std::vector<ShellCall> calls_;
+};
+#endif
 
 } // namespace
 
@@ -68,6 +127,8 @@ private slots:
     void linkClick_data();
     void linkClick();
     void failedOpenShowsNothing();
+    void linkClickReachesTheShell_data();
+    void linkClickReachesTheShell();
     // Last: it runs the application's event loop and ends it.
     void unloadEndsTheProgram();
 
@@ -571,22 +632,22 @@ void Form1Test::linkClick_data() {
 void Form1Test::linkClick() {
     QFETCH(int, button);
     QFETCH(int, opened);
-    UrlRecorder recorder;
-    form_->SetSiteOpener(recorder.opener());
+    const UrlRecorder recorder(*form_);
 
     QTest::mouseClick(form_->windowHandle(), static_cast<Qt::MouseButton>(button), {},
                       pointOver(QStringLiteral("lblURL")));
 
-    QCOMPARE(static_cast<int>(recorder.urls.size()), opened);
+    QCOMPARE(static_cast<int>(recorder.urls().size()), opened);
     if (opened > 0) {
-        QCOMPARE(recorder.urls.front(), QUrl(QString::fromUtf8(unitcalc::kSiteAddress)));
+        QCOMPARE(recorder.urls().front(), QUrl(QString::fromUtf8(unitcalc::kSiteAddress)));
     }
     QVERIFY(form_->isVisible());
 }
 
 void Form1Test::failedOpenShowsNothing() {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        QSKIP("only the offscreen platform is sure to fail opening a browser");
+        QSKIP("only the offscreen platform is sure to fail opening a browser; on Windows "
+              "linkClickReachesTheShell gives the click the shell's failures");
     }
     const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("openUrl")));
@@ -599,6 +660,53 @@ void Form1Test::failedOpenShowsNothing() {
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
     QVERIFY(form_->isVisible());
     QCOMPARE(outputs(), QStringList(6, QStringLiteral("0.0")));
+}
+
+// The shell's answer: above 32 it opened the address, up to 32 it failed.
+void Form1Test::linkClickReachesTheShell_data() {
+#ifdef Q_OS_WIN
+    QTest::addColumn<int>("answer");
+    AddRow("the shell opens it", 42);
+    AddRow("highest failure", int{SE_ERR_DLLNOTFOUND});
+    AddRow("no program for the address", int{SE_ERR_NOASSOC});
+    AddRow("out of resources", 0);
+#else
+    QSKIP("the shell call is the Windows build's; failedOpenShowsNothing covers the desktop's "
+          "failure here");
+#endif
+}
+
+// The real link, the real window's own opener, and in the shell's place a
+// stand-in that sees exactly what the shell would.
+void Form1Test::linkClickReachesTheShell() {
+#ifdef Q_OS_WIN
+    QFETCH(int, answer);
+    QTest::keyClicks(input(0), QStringLiteral("1234"));
+    const QStringList outputsBefore = outputs();
+    QCOMPARE(outputsBefore.front(), QStringLiteral("1.234"));
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    const ShellStandIn shell(answer);
+
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                      pointOver(QStringLiteral("lblURL")));
+
+    QCOMPARE(static_cast<int>(shell.calls().size()), 1);
+    const ShellCall& call = shell.calls().front();
+    QCOMPARE(call.owner, reinterpret_cast<HWND>(form_->winId()));
+    QVERIFY(call.verb && call.file);
+    QCOMPARE(*call.verb, QStringLiteral("open"));
+    QCOMPARE(*call.file,
+             QUrl(QString::fromUtf8(unitcalc::kSiteAddress)).toString(QUrl::FullyEncoded));
+    QVERIFY2(!call.parameters, qPrintable(call.parameters.value_or(QString())));
+    QVERIFY2(!call.folder, qPrintable(call.folder.value_or(QString())));
+    QCOMPARE(call.show, SW_SHOWMAXIMIZED);
+
+    // Whatever the answer, nothing shows: a modal box would have been shown
+    // and answered inside the click, and fail the test in cleanup().
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+    QVERIFY(form_->isVisible());
+    QCOMPARE(outputs(), outputsBefore);
+#endif
 }
 
 void Form1Test::unloadEndsTheProgram() {

@@ -2,6 +2,7 @@
 // recorder for what it asks the desktop to open.
 #pragma once
 
+#include "form1.h"
 #include "site_opener.h"
 
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QPalette>
 #include <QUrl>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 namespace unitcalc::test {
@@ -35,16 +37,26 @@ inline Look LookOf(const QLabel* link, const QColor& defaultColour) {
     return Look::Other;
 }
 
-// Records what the window asks the desktop to open instead of starting a
-// browser; install it with form.SetSiteOpener(recorder.opener()).
-struct UrlRecorder {
-    std::vector<QUrl> urls;
+// Records what a window asks the desktop to open instead of starting a
+// browser, for as long as it lives; at its end the window has its previous
+// opener back, so no opener is left pointing at a recorder that is gone. The
+// window must outlive it.
+class UrlRecorder {
+public:
+    explicit UrlRecorder(unitcalc::Form1& form)
+        : form_(form)
+        , previous_(form.SetSiteOpener(
+              [this](QWidget& /*owner*/, const QUrl& url) { urls_.push_back(url); })) {}
+    ~UrlRecorder() { form_.SetSiteOpener(std::move(previous_)); }
+    UrlRecorder(const UrlRecorder&) = delete;
+    UrlRecorder& operator=(const UrlRecorder&) = delete;
 
-    [[nodiscard]] unitcalc::SiteOpener opener() {
-        return [this](QWidget& /*owner*/, const QUrl& url) {
-            urls.push_back(url);
-        };
-    }
+    [[nodiscard]] const std::vector<QUrl>& urls() const { return urls_; }
+
+private:
+    unitcalc::Form1& form_;
+    std::vector<QUrl> urls_;
+    unitcalc::SiteOpener previous_;
 };
 
 } // namespace unitcalc::test

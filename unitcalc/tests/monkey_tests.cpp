@@ -291,7 +291,7 @@ QString MonkeyTest::BrokenInvariant() const {
         return QStringLiteral("the link looks %1, expected %2")
             .arg(Name(look), Name(expectedLook_));
     }
-    for (const QUrl& url : urls_->urls) {
+    for (const QUrl& url : urls_->urls()) {
         if (url != QUrl(QString::fromUtf8(unitcalc::kSiteAddress))) {
             return QStringLiteral("the link opened ") + url.toString();
         }
@@ -308,17 +308,16 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     separator_ = monkeyRow.separator;
     testsupport::MonkeyRun run;
 
-    // Clicks on the link are recorded, not handed to a browser.
-    UrlRecorder recorder;
-    urls_ = &recorder;
     const auto unset = qScopeGuard([this] {
         form_.reset();
         places_.clear();
         urls_ = nullptr;
     });
-
     form_ = std::make_unique<unitcalc::Form1>(separator_);
-    form_->SetSiteOpener(recorder.opener());
+    // Clicks on the link are recorded, not handed to a browser. Made after
+    // the guard, so it ends while the window is still there.
+    const UrlRecorder recorder(*form_);
+    urls_ = &recorder;
     for (std::size_t row = 0; row < inputs_.size(); ++row) {
         inputs_[row] = form_->findChild<QLineEdit*>(QStringLiteral("Text1_%1").arg(row));
         outputs_[row] = form_->findChild<QLineEdit*>(QStringLiteral("Text2_%1").arg(row));

@@ -396,8 +396,11 @@ void Form1::SetUpSiteLink() {
         QStringLiteral("Opens the sponsor's web site in the browser"));
 }
 
-void Form1::SetSiteOpener(SiteOpener opener) {
-    siteOpener_ = std::move(opener);
+SiteOpener Form1::SetSiteOpener(SiteOpener opener) {
+    if (!opener) {
+        opener = OpenWithDesktop;
+    }
+    return std::exchange(siteOpener_, std::move(opener));
 }
 
 void Form1::OpenSiteLink() {

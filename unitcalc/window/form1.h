@@ -33,8 +33,9 @@ class Form1 : public QWidget {
 public:
     explicit Form1(char decimalSeparator = SystemDecimalSeparator(), QWidget* parent = nullptr);
 
-    // Replaces how the site link asks the desktop to open the address.
-    void SetSiteOpener(SiteOpener opener);
+    // Replaces how the site link asks the desktop to open the address (an
+    // empty opener puts back OpenWithDesktop) and returns the one replaced.
+    SiteOpener SetSiteOpener(SiteOpener opener);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

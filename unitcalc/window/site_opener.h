@@ -1,6 +1,7 @@
 // How a click on the site link reaches the desktop: one function that the
 // window calls through a replaceable seam, so that tests record the request
-// instead of starting a browser.
+// instead of starting a browser. On Windows the shell call inside it can be
+// replaced as well (site_opener_windows.h), so that tests see its arguments.
 #pragma once
 
 #include <functional>
