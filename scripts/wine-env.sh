@@ -21,15 +21,27 @@ export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 unset LANGUAGE
 
+source "$(dirname "${BASH_SOURCE[0]}")/own-dirs.sh"
+
 # prepare_wine_prefix DIR: exports WINEPREFIX=DIR, first making DIR a new 64-bit
-# prefix unless it is one already (safe when several runs start at once).
+# prefix unless it is one already (safe when several runs start at once). DIR
+# must be missing, empty or a prefix made here: any other folder, such as
+# someone's own prefix, is refused before anything is written. A prefix is
+# marked captools-making before wine writes to it and captools-ready once
+# made, so a run that stopped half-way leaves one that the next run redoes.
 prepare_wine_prefix() {
+    if [ ! -f "$1/captools-ready" ] && [ ! -f "$1/captools-making" ] && ! holds_only "$1"; then
+        refuse_dir "$1" "not a wine prefix that these scripts made"
+        return
+    fi
     export WINEPREFIX=$1
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
         flock 9
         [ -f "$WINEPREFIX/captools-ready" ] && exit 0
-        rm -rf "$WINEPREFIX"
+        if [ -f "$WINEPREFIX/captools-making" ]; then rm -rf "$WINEPREFIX"; fi
+        mkdir -p "$WINEPREFIX"
+        touch "$WINEPREFIX/captools-making"
         "${wine[@]}" wineboot -i >/dev/null 2>&1
         # Wine hands no QT_ variable of the Linux environment to Windows
         # programs, so Qt's settings go into the prefix's user environment:

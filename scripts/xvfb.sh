@@ -7,18 +7,48 @@ xvfb_pid=
 # (-displayfd picks one, so parallel runs never collide), exports DISPLAY and
 # keeps the server's process id in xvfb_pid.
 xvfb_start() {
-    local fd display
-    exec {fd}< <(Xvfb -displayfd 1 -screen 0 "${1:-1024x768}x24" -nolisten tcp 2>/dev/null & echo "pid $!")
-    read -r _ xvfb_pid <&"$fd"
-    read -r display <&"$fd"
-    exec {fd}<&-
+    local pipe display=
+    # The server is this shell's own child, so its id is known at once; it
+    # writes its display through a pipe of its own once it is ready.
+    pipe=$(mktemp -d)
+    mkfifo "$pipe/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$pipe/display" 2>/dev/null &
+    xvfb_pid=$!
+    read -r -t 60 display <"$pipe/display" || true
+    rm -r "$pipe"
+    if ! [[ $display =~ ^[0-9]+$ ]]; then
+        echo "Xvfb did not start: it gave no display" >&2
+        xvfb_stop
+        return 1
+    fi
     export DISPLAY=":$display"
     unset WAYLAND_DISPLAY
 }
 
+# xvfb_running PID: true while PID is an X server that has not ended (one
+# that ended but is not yet reaped by its parent counts as ended).
+xvfb_running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    [[ $stat == "$1 (Xvfb) "* && $stat != "$1 (Xvfb) Z"* ]]
+}
+
+# xvfb_stop: ends the server and returns once it has ended, whether or not
+# it is this shell's child.
 xvfb_stop() {
+    local tries
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
+        for ((tries = 0; tries < 200; tries++)); do
+            xvfb_running "$xvfb_pid" || break
+            sleep 0.05
+        done
+        # One that ignored the request for 10 s is ended outright.
+        if xvfb_running "$xvfb_pid"; then
+            kill -KILL "$xvfb_pid" 2>/dev/null || true
+            while xvfb_running "$xvfb_pid"; do sleep 0.05; done
+        fi
+        # Reaps it when it is this shell's child.
         wait "$xvfb_pid" 2>/dev/null || true
     fi
     xvfb_pid=

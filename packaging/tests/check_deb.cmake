@@ -6,6 +6,8 @@
 #         -DCPACK=... -DDPKG_DEB=... [-DARCHITECTURE=...] -P check_deb.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/file_lists.cmake)
 
+# WORK_DIR is this test's own scratch folder, a fixed one in the build tree
+# (packaging/tests/CMakeLists.txt), so it is emptied whole.
 file(REMOVE_RECURSE "${WORK_DIR}")
 execute_process(
     COMMAND "${CPACK}" -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${WORK_DIR}"

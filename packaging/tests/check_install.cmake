@@ -5,6 +5,8 @@
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DEXPECTED=... -DVERSION=... -P check_install.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/file_lists.cmake)
 
+# WORK_DIR is this test's own scratch folder, a fixed one in the build tree
+# (packaging/tests/CMakeLists.txt), so it is emptied whole.
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(root "${WORK_DIR}/root")
 set(ENV{DESTDIR} "${root}")
