@@ -13,7 +13,7 @@
 #       named Start-menu shortcuts, each starting its program in that folder,
 #       and an installed-apps entry in place; each installed program starts
 #       with its caption; a silent uninstall leaves no file, shortcut or entry
-#       behind
+#       behind; and a second install goes into the first one's folder
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
@@ -153,6 +153,17 @@ installer)
     done
     uninstall "$default"
     echo "uninstalled: no file, shortcut or entry left"
+
+    # The first install elsewhere, so that the second one's folder tells.
+    moved='C:\Tools\captools'
+    "${wine[@]}" "$package" /S "/D=$moved"
+    "$wineserver" -w
+    "${wine[@]}" "$package" /S
+    "$wineserver" -w
+    [ ! -e "$(unix_path "$default")" ] || fail "a second install went into $default, not into the first one's $moved"
+    check_installed "$moved"
+    uninstall "$moved"
+    echo "a second install went into the first one's folder $moved and uninstalled from there"
     ;;
 *)
     fail "unknown mode $mode"
