@@ -63,29 +63,40 @@ function(captools_add_window_library name)
         PRIVATE captools::warnings captools::sanitizers)
 endfunction()
 
+# The Windows language id of each interface language, named as the desktop
+# entries' locales.
+set(captools_windows_language_en 0409) # US English
+set(captools_windows_language_es 0C0A) # Spanish
+
 # captools_desktop_value(PROGRAM KEY VARIABLE): a key of the program's desktop
-# entry, which names and describes the program on every platform.
+# entry in the language of its interface (CAPTOOLS_LANGUAGE; the entries'
+# untranslated keys are English), which names and describes the program
+# where only one language is shown, as on Windows.
 function(captools_desktop_value program key variable)
+    get_property(language TARGET ${program} PROPERTY CAPTOOLS_LANGUAGE)
+    set(pattern "^${key}=")
+    if(NOT language STREQUAL "en")
+        set(pattern "^${key}\\[${language}\\]=")
+    endif()
     file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/${captools_id_prefix}.${program}.desktop line
-        REGEX "^${key}=" ENCODING UTF-8 LIMIT_COUNT 1)
-    string(REGEX REPLACE "^${key}=" "" value "${line}")
+        REGEX "${pattern}" ENCODING UTF-8 LIMIT_COUNT 1)
+    string(REGEX REPLACE "${pattern}" "" value "${line}")
     if(value STREQUAL "")
-        message(FATAL_ERROR "the desktop entry of ${program} has no ${key}")
+        message(FATAL_ERROR "the desktop entry of ${program} has no ${key} in ${language}")
     endif()
     set(${variable} "${value}" PARENT_SCOPE)
 endfunction()
 
-# captools_add_windows_resources(PROGRAM LANGUAGE): the program's icon (the
-# first icon resource is the one Explorer shows) and its version
-# information, named and described as in its desktop entry, in the Windows
-# language id of its interface.
-function(captools_add_windows_resources program language)
+# captools_add_windows_resources(PROGRAM): the program's icon (the first icon
+# resource is the one Explorer shows) and its version information, named and
+# described as in its desktop entry, in the language of its interface.
+function(captools_add_windows_resources program)
     captools_desktop_value(${program} Name rc_name)
     captools_desktop_value(${program} GenericName rc_description)
-    file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE rc_copyright REGEX "^Copyright " LIMIT_COUNT 1)
     set(rc_program ${program})
     set(rc_icon ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/${program}.ico)
-    set(rc_language ${language})
+    get_property(language TARGET ${program} PROPERTY CAPTOOLS_LANGUAGE)
+    set(rc_language ${captools_windows_language_${language}})
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/generated/${program}.rc)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/program.rc.in ${rc} @ONLY)
     target_sources(${program} PRIVATE ${rc})
@@ -94,18 +105,23 @@ function(captools_add_windows_resources program language)
         PROPERTIES COMPILE_OPTIONS --codepage=65001 OBJECT_DEPENDS ${rc_icon})
 endfunction()
 
-# captools_add_program(NAME WINDOW_LIBRARY CAPTION TEXT WINDOWS_LANGUAGE ID):
+# captools_add_program(NAME WINDOW_LIBRARY CAPTION TEXT LANGUAGE LOCALE):
 # a program from its window library and its window/main.cpp; a GUI program
 # on Windows (no console window), with its icon and version information
 # there, installed with the others. CAPTION is its window's caption, which
-# the smoke and package tests check (CAPTOOLS_CAPTION); WINDOWS_LANGUAGE the
-# Windows language id of its interface.
+# the smoke and package tests check (CAPTOOLS_CAPTION); LANGUAGE that of its
+# interface (CAPTOOLS_LANGUAGE), en or es, which its metadata speak where
+# they speak one only.
 function(captools_add_program name window_library)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "CAPTION;WINDOWS_LANGUAGE" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "CAPTION;LANGUAGE" "")
+    if(NOT DEFINED captools_windows_language_${arg_LANGUAGE})
+        message(FATAL_ERROR "${name}: no Windows language id for LANGUAGE \"${arg_LANGUAGE}\"")
+    endif()
     add_executable(${name} WIN32 window/main.cpp)
     set_property(TARGET ${name} PROPERTY CAPTOOLS_CAPTION "${arg_CAPTION}")
+    set_property(TARGET ${name} PROPERTY CAPTOOLS_LANGUAGE ${arg_LANGUAGE})
     if(WIN32)
-        captools_add_windows_resources(${name} ${arg_WINDOWS_LANGUAGE})
+        captools_add_windows_resources(${name})
     endif()
     target_link_libraries(${name} PRIVATE ${window_library} captools::warnings captools::sanitizers)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

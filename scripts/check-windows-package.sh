@@ -8,11 +8,12 @@
 #   check-windows-package.sh zip ZIP PROGRAM=CAPTION...
 #       each program of the unpacked zip starts, in a new wine prefix with no
 #       other DLLs on its path, and shows its window with its caption
-#   check-windows-package.sh installer INSTALLER SHORTCUT... -- PROGRAM=CAPTION...
+#   check-windows-package.sh installer INSTALLER SHORTCUT=PROGRAM... -- PROGRAM=CAPTION...
 #       a silent install (/S) puts the programs under Program Files, the
-#       named Start-menu shortcuts and an installed-apps entry in place; each
-#       installed program starts with its caption; a silent uninstall leaves
-#       no file, shortcut or entry behind
+#       named Start-menu shortcuts, each starting its program in that folder,
+#       and an installed-apps entry in place; each installed program starts
+#       with its caption; a silent uninstall leaves no file, shortcut or entry
+#       behind; and a second install goes into the first one's folder
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
@@ -102,34 +103,67 @@ installer)
     shift
     xvfb_start
     prepare_wine_prefix "$work/prefix"
-    folder="$WINEPREFIX/drive_c/Program Files/captools"
     menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
     key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\captools'
+    # unix_path WINDOWS-PATH: where a path on drive C: is in the prefix.
+    unix_path() {
+        local path=${1#C:\\}
+        echo "$WINEPREFIX/drive_c/${path//\\//}"
+    }
+    # check_installed FOLDER: the uninstaller in FOLDER (a Windows path), each
+    # shortcut starting its program there in that working folder, and the
+    # installed-apps entry.
+    check_installed() {
+        local dir=$1 pair name program link shown
+        [ -f "$(unix_path "$dir")/Uninstall.exe" ] || fail "no Uninstall.exe in $dir"
+        for pair in "${shortcuts[@]}"; do
+            name=${pair%%=*}
+            program=${pair#*=}
+            link="$menu/$name.lnk"
+            [ -f "$link" ] || fail "no Start-menu shortcut $name"
+            shown=$(python3 "$here/read-shortcut.py" "$link" | paste -s -d '|')
+            [ "$shown" = "$dir\\$program.exe|$dir" ] ||
+                fail "the shortcut $name starts [target|working folder] [$shown], expected [$dir\\$program.exe|$dir]"
+        done
+        "${wine[@]}" reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no installed-apps entry $key"
+    }
+    # uninstall FOLDER: a silent uninstall leaves nothing of the install.
+    uninstall() {
+        local dir=$1 pair
+        "${wine[@]}" "$dir\\Uninstall.exe" /S
+        # The uninstaller runs on from a copy of itself and returns at once.
+        "$wineserver" -w
+        if [ -e "$(unix_path "$dir")" ]; then
+            find "$(unix_path "$dir")" >&2
+            fail "the uninstaller left $dir behind"
+        fi
+        for pair in "${shortcuts[@]}"; do
+            [ ! -e "$menu/${pair%%=*}.lnk" ] || fail "the uninstaller left the shortcut ${pair%%=*}"
+        done
+        ! "${wine[@]}" reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left $key"
+    }
 
+    default='C:\Program Files\captools'
     "${wine[@]}" "$package" /S
     "$wineserver" -w
-    [ -f "$folder/Uninstall.exe" ] || fail "no Uninstall.exe in $folder"
-    for name in "${shortcuts[@]}"; do
-        [ -f "$menu/$name.lnk" ] || fail "no Start-menu shortcut $name"
-    done
-    "${wine[@]}" reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no installed-apps entry $key"
-    echo "installed $(find "$folder" -type f | wc -l) files, shortcuts ${shortcuts[*]} and $key"
+    check_installed "$default"
+    echo "installed $(find "$(unix_path "$default")" -type f | wc -l) files, shortcuts ${shortcuts[*]} (each starting its program in $default) and $key"
     for pair in "$@"; do
-        start_program "$folder/${pair%%=*}.exe" "${pair#*=}"
+        start_program "$(unix_path "$default")/${pair%%=*}.exe" "${pair#*=}"
     done
-
-    "${wine[@]}" "C:\\Program Files\\captools\\Uninstall.exe" /S
-    # The uninstaller runs on from a copy of itself and returns at once.
-    "$wineserver" -w
-    if [ -e "$folder" ]; then
-        find "$folder" >&2
-        fail "the uninstaller left $folder behind"
-    fi
-    for name in "${shortcuts[@]}"; do
-        [ ! -e "$menu/$name.lnk" ] || fail "the uninstaller left the shortcut $name"
-    done
-    ! "${wine[@]}" reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left $key"
+    uninstall "$default"
     echo "uninstalled: no file, shortcut or entry left"
+
+    # The first install elsewhere, so that the second one's folder tells.
+    moved='C:\Tools\captools'
+    "${wine[@]}" "$package" /S "/D=$moved"
+    "$wineserver" -w
+    "${wine[@]}" "$package" /S
+    "$wineserver" -w
+    [ ! -e "$(unix_path "$default")" ] || fail "a second install went into $default, not into the first one's $moved"
+    check_installed "$moved"
+    uninstall "$moved"
+    echo "a second install went into the first one's folder $moved and uninstalled from there"
     ;;
 *)
     fail "unknown mode $mode"

@@ -14,9 +14,11 @@ wineserver=/usr/lib/wine/wineserver64
 if setarch "$(uname -m)" -R true 2>/dev/null; then
     wine=(setarch "$(uname -m)" -R "${wine[@]}")
 fi
-# No Mono or Gecko installers (they cannot download here, and would wait), and
-# none of wine's own diagnostics in the logs.
-export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
+# No Mono or Gecko installers (they cannot download here, and would wait), no
+# menu entries and icons in this machine's home for the Start-menu shortcuts
+# that the installer makes (winemenubuilder), and none of wine's own
+# diagnostics in the logs.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
 # Wine takes the Windows locale, and so the decimal separator, from these.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 unset LANGUAGE
