@@ -103,6 +103,8 @@ private slots:
     void pictures_data();
     void pictures();
     void logoIsTransparentWhereItsKeyColourIs();
+    void sharpPicturesAreTwiceTheSize_data();
+    void sharpPicturesAreTwiceTheSize();
     void lowerBannerSloganIsWholeInBothFrames_data();
     void lowerBannerSloganIsWholeInBothFrames();
     void bannerTimeTable_data();
@@ -908,19 +910,23 @@ void Form1Test::pictures_data() {
     AddRow("lower frame 2", "Image6", QRect(5, 235, 468, 60), false);
 }
 
+// Above 100 % (the test run at QT_SCALE_FACTOR=2) the window shows the 2x
+// pictures, in the same place and at the same size in the window's units.
 void Form1Test::pictures() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(bool, visible);
     const auto* image = form_->findChild<QLabel*>(name);
     QVERIFY(image);
-    QCOMPARE(image->pixmap().size(), geometry.size());
+    QCOMPARE(image->pixmap().devicePixelRatio(), qApp->devicePixelRatio() > 1.0 ? 2.0 : 1.0);
+    QCOMPARE(image->pixmap().deviceIndependentSize().toSize(), geometry.size());
     QCOMPARE(image->geometry(), geometry);
     QCOMPARE(image->isVisibleTo(form_.get()), visible);
 }
 
 void Form1Test::logoIsTransparentWhereItsKeyColourIs() {
-    const QImage stored(":/codecalc/logo.bmp");
+    const QImage stored(qApp->devicePixelRatio() > 1.0 ? ":/codecalc/logo@2x.bmp"
+                                                       : ":/codecalc/logo.bmp");
     QVERIFY(!stored.isNull());
     const QRgb key = stored.pixel(0, stored.height() - 1);
     const QImage drawn = form_->findChild<QLabel*>("Image2")->pixmap().toImage();
@@ -938,6 +944,28 @@ void Form1Test::logoIsTransparentWhereItsKeyColourIs() {
     QVERIFY(transparent > 0 && transparent < stored.width() * stored.height());
 }
 
+void Form1Test::sharpPicturesAreTwiceTheSize_data() {
+    QTest::addColumn<QString>("name");
+    AddRow("logo", "logo");
+    AddRow("upper banner A", "banner-a");
+    AddRow("upper banner B", "banner-b");
+    AddRow("lower frame 1", "banner-lower-1");
+    AddRow("lower frame 2", "banner-lower-2");
+}
+
+// Each picture at 2x covers the same ground as at 1x, and the logo's 2x
+// picture keeps the 1x key colour in its bottom-left pixel.
+void Form1Test::sharpPicturesAreTwiceTheSize() {
+    QFETCH(QString, name);
+    const QImage plain(":/codecalc/" + name + ".bmp");
+    const QImage sharp(":/codecalc/" + name + "@2x.bmp");
+    QVERIFY(!plain.isNull() && !sharp.isNull());
+    QCOMPARE(plain.devicePixelRatio(), 1.0);
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QCOMPARE(sharp.size(), plain.size() * 2);
+    QCOMPARE(sharp.pixel(0, sharp.height() - 1), plain.pixel(0, plain.height() - 1));
+}
+
 void Form1Test::lowerBannerSloganIsWholeInBothFrames_data() {
     QTest::addColumn<QString>("name");
     AddRow("frame 1", "Image1");
@@ -950,11 +978,15 @@ void Form1Test::lowerBannerSloganIsWholeInBothFrames_data() {
 void Form1Test::lowerBannerSloganIsWholeInBothFrames() {
     QFETCH(QString, name);
     const QImage frame = form_->findChild<QLabel*>(name)->pixmap().toImage();
-    const QRgb background = frame.pixel(frame.width() / 2, 6);
-    for (const int x : {102, 103, 104, 105, 460, 461, 462, 463}) {
-        for (int y = 4; y < frame.height() - 4; ++y) {
-            if (frame.pixel(x, y) != background) {
-                QFAIL(qPrintable(QStringLiteral("text at the edge, pixel %1,%2").arg(x).arg(y)));
+    const int scale = qRound(frame.devicePixelRatio());
+    const QRgb background = frame.pixel(frame.width() / 2, 6 * scale);
+    for (const int column : {102, 103, 104, 105, 460, 461, 462, 463}) {
+        for (int x = column * scale; x < (column + 1) * scale; ++x) {
+            for (int y = 4 * scale; y < frame.height() - 4 * scale; ++y) {
+                if (frame.pixel(x, y) != background) {
+                    QFAIL(
+                        qPrintable(QStringLiteral("text at the edge, pixel %1,%2").arg(x).arg(y)));
+                }
             }
         }
     }

@@ -110,10 +110,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
     return label;
 }
 
-// A picture control takes its picture's own size.
+// A picture control takes its picture's own size, in the window's units.
 QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, const QPixmap& picture,
                   const QString& accessibleName, const QString& accessibleDescription) {
-    auto* image = Place<QLabel>(parent, name, QRect(position, picture.size()));
+    auto* image =
+        Place<QLabel>(parent, name, QRect(position, picture.deviceIndependentSize().toSize()));
     image->setPixmap(picture);
     image->setAccessibleName(accessibleName);
     image->setAccessibleDescription(accessibleDescription);
@@ -129,11 +130,22 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     return icon;
 }
 
+// One of the window's pictures. Each is also drawn at twice its size
+// (NAME@2x.bmp, read with a device pixel ratio of 2); any screen above 100 %
+// shows that one, which a picture control scales down smoothly to 125 % or
+// 150 %, rather than an enlarged, soft 1x picture.
+[[nodiscard]] QPixmap Picture(const char* name) {
+    const bool sharp = qApp->devicePixelRatio() > 1.0;
+    return {QStringLiteral(":/codecalc/%1%2.bmp")
+                .arg(QLatin1String(name), sharp ? QStringLiteral("@2x") : QString()),
+            "BMP"};
+}
+
 // Pixels of the colour of the bottom-left pixel are not drawn. (QImage's
 // createMaskFromColor, once turned into a bitmap, masks the other way round;
 // QPixmap's with MaskInColor hides exactly the matching pixels.)
-[[nodiscard]] QPixmap TransparentPicture(const QString& resource) {
-    QPixmap picture(resource, "BMP");
+[[nodiscard]] QPixmap TransparentPicture(const char* name) {
+    QPixmap picture = Picture(name);
     if (picture.isNull()) {
         return picture;
     }
@@ -286,7 +298,7 @@ void Form1::BuildControls() {
         QStringLiteral("Calcula la capacidad del código numérico en la unidad elegida y la "
                        "escribe en el campo Capacidad."));
 
-    Image2 = MakeImage(this, "Image2", {443, 52}, TransparentPicture(":/codecalc/logo.bmp"),
+    Image2 = MakeImage(this, "Image2", {443, 52}, TransparentPicture("logo"),
                        QStringLiteral("Logotipo de ") + QString::fromUtf8(publisher::kFullName),
                        QStringLiteral("Imagen decorativa de la editorial."));
     Label12 = MakeLabel(this, "Label12", {499, 28, 93, 16}, PixelFont(kArial, 13, true),
@@ -309,13 +321,13 @@ void Form1::BuildControls() {
 void Form1::BuildBanners() {
     const QString upper = QStringLiteral("Publicidad; alterna con el otro anuncio superior.");
     const QString lower = QStringLiteral("Publicidad; alterna con el otro cuadro del anuncio.");
-    Image3 = MakeImage(this, "Image3", {5, 123}, QPixmap(":/codecalc/banner-a.bmp", "BMP"),
+    Image3 = MakeImage(this, "Image3", {5, 123}, Picture("banner-a"),
                        QStringLiteral("Anuncio superior A"), upper);
-    Image4 = MakeImage(this, "Image4", {5, 123}, QPixmap(":/codecalc/banner-b.bmp", "BMP"),
+    Image4 = MakeImage(this, "Image4", {5, 123}, Picture("banner-b"),
                        QStringLiteral("Anuncio superior B"), upper);
-    Image1 = MakeImage(this, "Image1", {5, 235}, QPixmap(":/codecalc/banner-lower-1.bmp", "BMP"),
+    Image1 = MakeImage(this, "Image1", {5, 235}, Picture("banner-lower-1"),
                        QStringLiteral("Anuncio inferior, cuadro 1"), lower);
-    Image6 = MakeImage(this, "Image6", {5, 235}, QPixmap(":/codecalc/banner-lower-2.bmp", "BMP"),
+    Image6 = MakeImage(this, "Image6", {5, 235}, Picture("banner-lower-2"),
                        QStringLiteral("Anuncio inferior, cuadro 2"), lower);
     Image4->hide();
     Image6->hide();
