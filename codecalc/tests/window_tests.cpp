@@ -74,6 +74,8 @@ private slots:
     void layout_data();
     void layout();
     void controlsDoNotOverlap();
+    void framesStayWithinTheirControls_data();
+    void framesStayWithinTheirControls();
     void calculate_data();
     void calculate();
     void undecodableCode_data();
@@ -414,6 +416,52 @@ void Form1Test::controlsDoNotOverlap() {
                          qPrintable(pair.join(" overlaps ")));
             }
         }
+    }
+}
+
+void Form1Test::framesStayWithinTheirControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        const QString percent = QString::number(qRound(scale * 100));
+        for (const char* name : {"Edit4", "ComboBox4", "Edit1", "Button1"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 at %2 %").arg(name, percent)))
+                << QString::fromLatin1(name) << scale;
+        }
+    }
+}
+
+// At a fractional scale a style draws a control's frame over its rounded
+// position and rounded size, while the window clips the control to its
+// rounded edges; where the frame reaches past them (ComboBox4 at 125 %), its
+// right or bottom border is cut. The unit list draws in a rect kept within;
+// the other controls need none, and at whole scales nothing is narrowed.
+void Form1Test::framesStayWithinTheirControls() {
+    QFETCH(QString, name);
+    QFETCH(qreal, scale);
+    const auto* control = form_->findChild<QWidget*>(name);
+    QVERIFY(control);
+    const QRect geometry = control->geometry();
+    const QRect frame = codecalc::FrameRectWithin(geometry, scale);
+    const QRect drawn =
+        QRectF(QPointF(geometry.topLeft()) * scale, QSizeF(frame.size()) * scale).toRect();
+    const QRect owned(QPoint(qRound(geometry.x() * scale), qRound(geometry.y() * scale)),
+                      QPoint(qRound((geometry.x() + geometry.width()) * scale) - 1,
+                             qRound((geometry.y() + geometry.height()) * scale) - 1));
+    QVERIFY2(owned.contains(drawn), qPrintable(QStringLiteral("frame %1,%2 %3x%4 past %5,%6")
+                                                   .arg(drawn.x())
+                                                   .arg(drawn.y())
+                                                   .arg(drawn.width())
+                                                   .arg(drawn.height())
+                                                   .arg(owned.right())
+                                                   .arg(owned.bottom())));
+    // Narrowed by at most one unit, and only where the list draws it so.
+    QVERIFY(geometry.width() - frame.width() <= 1 && geometry.height() - frame.height() <= 1);
+    if (frame.size() != geometry.size()) {
+        QCOMPARE(name, QStringLiteral("ComboBox4"));
+    }
+    if (scale == std::floor(scale)) {
+        QCOMPARE(frame, QRect(QPoint(0, 0), geometry.size()));
     }
 }
 

@@ -22,6 +22,8 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStringList>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
@@ -155,6 +157,25 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     return picture;
 }
 
+// A list that draws itself inside its own pixels on any screen scale.
+class UnitList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    // QComboBox's own painting, with the frame's rect kept within the list.
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.rect =
+            FrameRectWithin(QRect(mapTo(window(), QPoint(0, 0)), size()), devicePixelRatio());
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 [[nodiscard]] bool IsBlankOrControl(QChar character) {
     return character.unicode() <= u' ';
 }
@@ -219,6 +240,25 @@ void ShowDefaultErrorReport(QWidget* parent, const QString& errorText) {
     box.exec();
 }
 
+QRect FrameRectWithin(const QRect& geometry, qreal scale) {
+    const auto owned = [scale](int from, int length) {
+        return qRound((from + length) * scale) - qRound(from * scale);
+    };
+    const auto drawn = [scale](int from, int length) {
+        return QRectF(from * scale, 0, length * scale, 1).toRect().width();
+    };
+    QRect frame(QPoint(0, 0), geometry.size());
+    while (frame.width() > 0 &&
+           drawn(geometry.x(), frame.width()) > owned(geometry.x(), geometry.width())) {
+        frame.setWidth(frame.width() - 1);
+    }
+    while (frame.height() > 0 &&
+           drawn(geometry.y(), frame.height()) > owned(geometry.y(), geometry.height())) {
+        frame.setHeight(frame.height() - 1);
+    }
+    return frame;
+}
+
 Form1::Form1(char decimalSeparator, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -257,7 +297,7 @@ void Form1::BuildControls() {
                        "convierte a la nueva unidad."));
     Label4->setBuddy(Edit4);
 
-    ComboBox4 = Place<QComboBox>(this, "ComboBox4", {230, 17, 219, 24});
+    ComboBox4 = Place<UnitList>(this, "ComboBox4", {230, 17, 219, 24});
     ComboBox4->setFont(field);
     // A plain item delegate honours the item height; the menu-style one does not.
     ComboBox4->setItemDelegate(new QStyledItemDelegate(ComboBox4));
