@@ -40,7 +40,7 @@ inline constexpr char kApplicationTitle[] = "Faradix 1.0";
 // (in the window's units) draws its frame in on a screen of scale: the whole
 // control, narrowed by a unit where the frame's pixels would reach past the
 // control's own. A control owns the pixels between its edges, each rounded
-// (the window clips it there), while a style draws a part over its rounded
+// (the window clips it there), while a style draws a frame over its rounded
 // position and rounded size, one pixel wider where both round up: at 125 % a
 // control at 230 of width 219 owns pixels 288 to 560 and its frame's right
 // edge would fall on 561, out of sight.
