@@ -34,6 +34,17 @@ function(captools_add_window_test name)
     endif()
 endfunction()
 
+# captools_add_scaled_window_test(TEST SCALE FUNCTION...): runs the named
+# test functions of the window test TEST again with QT_SCALE_FACTOR=SCALE,
+# registered as TEST_at_SCALEx.
+function(captools_add_scaled_window_test test scale)
+    add_test(NAME ${test}_at_${scale}x COMMAND ${test} ${ARGN})
+    set_tests_properties(${test}_at_${scale}x PROPERTIES ENVIRONMENT QT_SCALE_FACTOR=${scale})
+    if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+        set_tests_properties(${test}_at_${scale}x PROPERTIES RUN_SERIAL ON)
+    endif()
+endfunction()
+
 # captools_add_smoke_test(PROGRAM): on Linux, starts the built program in a
 # real window and checks the caption that captools_add_program gave it.
 function(captools_add_smoke_test program)

@@ -8,9 +8,11 @@
 # shows: docs/NAME.png at scale 1 and docs/NAME@2x.png with QT_SCALE_FACTOR=2.
 # With SCALE (such as 1.5 or 3) it takes only docs/NAME@SCALEx.png, or
 # docs/NAME.png for 1.
-#   screenshots.sh --windows [BUILD_DIR]
+#   screenshots.sh --windows [BUILD_DIR [DPI]]
 # takes the Windows programs of a cross build (default build-windows) under
-# wine instead, and writes docs/NAME-windows.png.
+# wine instead: without DPI both sets the README shows, docs/NAME-windows.png
+# at 96 dpi and docs/NAME-windows@2x.png at 192 dpi (200 %); with DPI (such
+# as 120 or 144) only docs/NAME-windows@SCALEx.png, SCALE being DPI / 96.
 # There is no window manager on the virtual screen, so the pictures show the
 # client area without a title bar.
 set -euo pipefail
@@ -24,7 +26,11 @@ if [ "${1:-}" = --windows ]; then
 fi
 build=${1:-$build}
 scales=(1 2)
-if [ $# -ge 2 ]; then
+dpis=(96 192)
+if [ $# -ge 2 ] && [ -n "$windows" ]; then
+    [[ $2 =~ ^[0-9]+$ ]] && [ "$2" -ge 96 ] || { echo "DPI must be a whole number of at least 96, not [$2]" >&2; exit 2; }
+    dpis=("$2")
+elif [ $# -ge 2 ]; then
     scales=("$2")
 fi
 for scale in "${scales[@]}"; do
@@ -101,27 +107,40 @@ grab() {
     cp "$current" "$output"
 }
 
-# shoot_windows NAME: runs BUILD_DIR/NAME.exe under wine in a prefix of its
-# own and writes docs/NAME-windows.png
+# shoot_windows NAME DPI: runs BUILD_DIR/NAME.exe under wine at DPI and
+# writes docs/NAME-windows[@SCALEx].png
 shoot_windows() {
-    local name=$1
+    local name=$1 dpi=$2
     local program=$build/$name.exe
+    local suffix=
+    [ "$dpi" = 96 ] || suffix="@$(awk -v d="$dpi" 'BEGIN { print d / 96 }')x"
     [ -f "$program" ] || { echo "$program is not built" >&2; return 1; }
-    xvfb_start
-    xdotool mousemove 1023 767
+    xvfb_start 2560x1600
+    xdotool mousemove 2559 1599
     "${wine[@]}" "$program" &
     app_pid=$!
     local window
     window=$(wait_for_window "$app_pid" 60 --name .) || { echo "$name: no window" >&2; return 1; }
-    grab "$name" "$window" "docs/$name-windows.png"
+    grab "$name" "$window" "docs/$name-windows$suffix.png"
     stop
 }
 
 if [ -n "$windows" ]; then
     source scripts/wine-env.sh
     prepare_wine_prefix "$work/prefix"
-    shoot_windows codecalc
-    shoot_windows unitcalc
+    # Wine's own fonts (fonts-wine), among them Marlett, whose symbols are
+    # the title bar's buttons; Debian's wine does not look in its data folder
+    # for them by itself, and draws the buttons as "0 1 r".
+    "${wine[@]}" reg add 'HKCU\Software\Wine\Fonts' /v Path /d 'Z:\usr\share\wine\fonts' /f \
+        >/dev/null 2>&1
+    for dpi in "${dpis[@]}"; do
+        # Wine's display scale, as Windows' "Make everything bigger" sets it.
+        "${wine[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+            >/dev/null 2>&1
+        "$wineserver" -w
+        shoot_windows codecalc "$dpi"
+        shoot_windows unitcalc "$dpi"
+    done
     exit 0
 fi
 for scale in "${scales[@]}"; do

@@ -33,8 +33,9 @@ if [ "${1:-}" = windows ]; then
         g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
         # GoogleTest's sources, built for Windows beside the tests
         googletest:all
-        # running the Windows programs and tests, and the installer
-        wine64 nsis
+        # running the Windows programs and tests, and the installer; wine's
+        # own fonts, among them Marlett, the title bar buttons' symbols
+        wine64 fonts-wine:all nsis
     )
 fi
 if [ "${1:-}" = arm64 ]; then

@@ -74,6 +74,8 @@ private slots:
     void layout_data();
     void layout();
     void controlsDoNotOverlap();
+    void framesStayWithinTheirControls_data();
+    void framesStayWithinTheirControls();
     void calculate_data();
     void calculate();
     void undecodableCode_data();
@@ -103,6 +105,8 @@ private slots:
     void pictures_data();
     void pictures();
     void logoIsTransparentWhereItsKeyColourIs();
+    void sharpPicturesAreTwiceTheSize_data();
+    void sharpPicturesAreTwiceTheSize();
     void lowerBannerSloganIsWholeInBothFrames_data();
     void lowerBannerSloganIsWholeInBothFrames();
     void bannerTimeTable_data();
@@ -412,6 +416,52 @@ void Form1Test::controlsDoNotOverlap() {
                          qPrintable(pair.join(" overlaps ")));
             }
         }
+    }
+}
+
+void Form1Test::framesStayWithinTheirControls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qreal>("scale");
+    for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        const QString percent = QString::number(qRound(scale * 100));
+        for (const char* name : {"Edit4", "ComboBox4", "Edit1", "Button1"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 at %2 %").arg(name, percent)))
+                << QString::fromLatin1(name) << scale;
+        }
+    }
+}
+
+// At a fractional scale a style draws a control's frame over its rounded
+// position and rounded size, while the window clips the control to its
+// rounded edges; where the frame reaches past them (ComboBox4 at 125 %), its
+// right or bottom border is cut. The unit list draws in a rect kept within;
+// the other controls need none, and at whole scales nothing is narrowed.
+void Form1Test::framesStayWithinTheirControls() {
+    QFETCH(QString, name);
+    QFETCH(qreal, scale);
+    const auto* control = form_->findChild<QWidget*>(name);
+    QVERIFY(control);
+    const QRect geometry = control->geometry();
+    const QRect frame = codecalc::FrameRectWithin(geometry, scale);
+    const QRect drawn =
+        QRectF(QPointF(geometry.topLeft()) * scale, QSizeF(frame.size()) * scale).toRect();
+    const QRect owned(QPoint(qRound(geometry.x() * scale), qRound(geometry.y() * scale)),
+                      QPoint(qRound((geometry.x() + geometry.width()) * scale) - 1,
+                             qRound((geometry.y() + geometry.height()) * scale) - 1));
+    QVERIFY2(owned.contains(drawn), qPrintable(QStringLiteral("frame %1,%2 %3x%4 past %5,%6")
+                                                   .arg(drawn.x())
+                                                   .arg(drawn.y())
+                                                   .arg(drawn.width())
+                                                   .arg(drawn.height())
+                                                   .arg(owned.right())
+                                                   .arg(owned.bottom())));
+    // Narrowed by at most one unit, and only where the list draws it so.
+    QVERIFY(geometry.width() - frame.width() <= 1 && geometry.height() - frame.height() <= 1);
+    if (frame.size() != geometry.size()) {
+        QCOMPARE(name, QStringLiteral("ComboBox4"));
+    }
+    if (scale == std::floor(scale)) {
+        QCOMPARE(frame, QRect(QPoint(0, 0), geometry.size()));
     }
 }
 
@@ -908,19 +958,23 @@ void Form1Test::pictures_data() {
     AddRow("lower frame 2", "Image6", QRect(5, 235, 468, 60), false);
 }
 
+// Above 100 % (the test run at QT_SCALE_FACTOR=2) the window shows the 2x
+// pictures, in the same place and at the same size in the window's units.
 void Form1Test::pictures() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(bool, visible);
     const auto* image = form_->findChild<QLabel*>(name);
     QVERIFY(image);
-    QCOMPARE(image->pixmap().size(), geometry.size());
+    QCOMPARE(image->pixmap().devicePixelRatio(), qApp->devicePixelRatio() > 1.0 ? 2.0 : 1.0);
+    QCOMPARE(image->pixmap().deviceIndependentSize().toSize(), geometry.size());
     QCOMPARE(image->geometry(), geometry);
     QCOMPARE(image->isVisibleTo(form_.get()), visible);
 }
 
 void Form1Test::logoIsTransparentWhereItsKeyColourIs() {
-    const QImage stored(":/codecalc/logo.bmp");
+    const QImage stored(qApp->devicePixelRatio() > 1.0 ? ":/codecalc/logo@2x.bmp"
+                                                       : ":/codecalc/logo.bmp");
     QVERIFY(!stored.isNull());
     const QRgb key = stored.pixel(0, stored.height() - 1);
     const QImage drawn = form_->findChild<QLabel*>("Image2")->pixmap().toImage();
@@ -938,6 +992,28 @@ void Form1Test::logoIsTransparentWhereItsKeyColourIs() {
     QVERIFY(transparent > 0 && transparent < stored.width() * stored.height());
 }
 
+void Form1Test::sharpPicturesAreTwiceTheSize_data() {
+    QTest::addColumn<QString>("name");
+    AddRow("logo", "logo");
+    AddRow("upper banner A", "banner-a");
+    AddRow("upper banner B", "banner-b");
+    AddRow("lower frame 1", "banner-lower-1");
+    AddRow("lower frame 2", "banner-lower-2");
+}
+
+// Each picture at 2x covers the same ground as at 1x, and the logo's 2x
+// picture keeps the 1x key colour in its bottom-left pixel.
+void Form1Test::sharpPicturesAreTwiceTheSize() {
+    QFETCH(QString, name);
+    const QImage plain(":/codecalc/" + name + ".bmp");
+    const QImage sharp(":/codecalc/" + name + "@2x.bmp");
+    QVERIFY(!plain.isNull() && !sharp.isNull());
+    QCOMPARE(plain.devicePixelRatio(), 1.0);
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QCOMPARE(sharp.size(), plain.size() * 2);
+    QCOMPARE(sharp.pixel(0, sharp.height() - 1), plain.pixel(0, plain.height() - 1));
+}
+
 void Form1Test::lowerBannerSloganIsWholeInBothFrames_data() {
     QTest::addColumn<QString>("name");
     AddRow("frame 1", "Image1");
@@ -950,11 +1026,15 @@ void Form1Test::lowerBannerSloganIsWholeInBothFrames_data() {
 void Form1Test::lowerBannerSloganIsWholeInBothFrames() {
     QFETCH(QString, name);
     const QImage frame = form_->findChild<QLabel*>(name)->pixmap().toImage();
-    const QRgb background = frame.pixel(frame.width() / 2, 6);
-    for (const int x : {102, 103, 104, 105, 460, 461, 462, 463}) {
-        for (int y = 4; y < frame.height() - 4; ++y) {
-            if (frame.pixel(x, y) != background) {
-                QFAIL(qPrintable(QStringLiteral("text at the edge, pixel %1,%2").arg(x).arg(y)));
+    const int scale = qRound(frame.devicePixelRatio());
+    const QRgb background = frame.pixel(frame.width() / 2, 6 * scale);
+    for (const int column : {102, 103, 104, 105, 460, 461, 462, 463}) {
+        for (int x = column * scale; x < (column + 1) * scale; ++x) {
+            for (int y = 4 * scale; y < frame.height() - 4 * scale; ++y) {
+                if (frame.pixel(x, y) != background) {
+                    QFAIL(
+                        qPrintable(QStringLiteral("text at the edge, pixel %1,%2").arg(x).arg(y)));
+                }
             }
         }
     }

@@ -22,6 +22,8 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStringList>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
@@ -110,10 +112,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, cons
     return label;
 }
 
-// A picture control takes its picture's own size.
+// A picture control takes its picture's own size, in the window's units.
 QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, const QPixmap& picture,
                   const QString& accessibleName, const QString& accessibleDescription) {
-    auto* image = Place<QLabel>(parent, name, QRect(position, picture.size()));
+    auto* image =
+        Place<QLabel>(parent, name, QRect(position, picture.deviceIndependentSize().toSize()));
     image->setPixmap(picture);
     image->setAccessibleName(accessibleName);
     image->setAccessibleDescription(accessibleDescription);
@@ -129,11 +132,22 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     return icon;
 }
 
+// One of the window's pictures. Each is also drawn at twice its size
+// (NAME@2x.bmp, read with a device pixel ratio of 2); any screen above 100 %
+// shows that one, which a picture control scales down smoothly to 125 % or
+// 150 %, rather than an enlarged, soft 1x picture.
+[[nodiscard]] QPixmap Picture(const char* name) {
+    const bool sharp = qApp->devicePixelRatio() > 1.0;
+    return {QStringLiteral(":/codecalc/%1%2.bmp")
+                .arg(QLatin1String(name), sharp ? QStringLiteral("@2x") : QString()),
+            "BMP"};
+}
+
 // Pixels of the colour of the bottom-left pixel are not drawn. (QImage's
 // createMaskFromColor, once turned into a bitmap, masks the other way round;
 // QPixmap's with MaskInColor hides exactly the matching pixels.)
-[[nodiscard]] QPixmap TransparentPicture(const QString& resource) {
-    QPixmap picture(resource, "BMP");
+[[nodiscard]] QPixmap TransparentPicture(const char* name) {
+    QPixmap picture = Picture(name);
     if (picture.isNull()) {
         return picture;
     }
@@ -142,6 +156,25 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     picture.setMask(picture.createMaskFromColor(key, Qt::MaskInColor));
     return picture;
 }
+
+// A list that draws itself inside its own pixels on any screen scale.
+class UnitList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    // QComboBox's own painting, with the frame's rect kept within the list.
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.rect =
+            FrameRectWithin(QRect(mapTo(window(), QPoint(0, 0)), size()), devicePixelRatio());
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
 
 [[nodiscard]] bool IsBlankOrControl(QChar character) {
     return character.unicode() <= u' ';
@@ -207,6 +240,25 @@ void ShowDefaultErrorReport(QWidget* parent, const QString& errorText) {
     box.exec();
 }
 
+QRect FrameRectWithin(const QRect& geometry, qreal scale) {
+    const auto owned = [scale](int from, int length) {
+        return qRound((from + length) * scale) - qRound(from * scale);
+    };
+    const auto drawn = [scale](int from, int length) {
+        return QRectF(from * scale, 0, length * scale, 1).toRect().width();
+    };
+    QRect frame(QPoint(0, 0), geometry.size());
+    while (frame.width() > 0 &&
+           drawn(geometry.x(), frame.width()) > owned(geometry.x(), geometry.width())) {
+        frame.setWidth(frame.width() - 1);
+    }
+    while (frame.height() > 0 &&
+           drawn(geometry.y(), frame.height()) > owned(geometry.y(), geometry.height())) {
+        frame.setHeight(frame.height() - 1);
+    }
+    return frame;
+}
+
 Form1::Form1(char decimalSeparator, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -245,7 +297,7 @@ void Form1::BuildControls() {
                        "convierte a la nueva unidad."));
     Label4->setBuddy(Edit4);
 
-    ComboBox4 = Place<QComboBox>(this, "ComboBox4", {230, 17, 219, 24});
+    ComboBox4 = Place<UnitList>(this, "ComboBox4", {230, 17, 219, 24});
     ComboBox4->setFont(field);
     // A plain item delegate honours the item height; the menu-style one does not.
     ComboBox4->setItemDelegate(new QStyledItemDelegate(ComboBox4));
@@ -286,7 +338,7 @@ void Form1::BuildControls() {
         QStringLiteral("Calcula la capacidad del código numérico en la unidad elegida y la "
                        "escribe en el campo Capacidad."));
 
-    Image2 = MakeImage(this, "Image2", {443, 52}, TransparentPicture(":/codecalc/logo.bmp"),
+    Image2 = MakeImage(this, "Image2", {443, 52}, TransparentPicture("logo"),
                        QStringLiteral("Logotipo de ") + QString::fromUtf8(publisher::kFullName),
                        QStringLiteral("Imagen decorativa de la editorial."));
     Label12 = MakeLabel(this, "Label12", {499, 28, 93, 16}, PixelFont(kArial, 13, true),
@@ -309,13 +361,13 @@ void Form1::BuildControls() {
 void Form1::BuildBanners() {
     const QString upper = QStringLiteral("Publicidad; alterna con el otro anuncio superior.");
     const QString lower = QStringLiteral("Publicidad; alterna con el otro cuadro del anuncio.");
-    Image3 = MakeImage(this, "Image3", {5, 123}, QPixmap(":/codecalc/banner-a.bmp", "BMP"),
+    Image3 = MakeImage(this, "Image3", {5, 123}, Picture("banner-a"),
                        QStringLiteral("Anuncio superior A"), upper);
-    Image4 = MakeImage(this, "Image4", {5, 123}, QPixmap(":/codecalc/banner-b.bmp", "BMP"),
+    Image4 = MakeImage(this, "Image4", {5, 123}, Picture("banner-b"),
                        QStringLiteral("Anuncio superior B"), upper);
-    Image1 = MakeImage(this, "Image1", {5, 235}, QPixmap(":/codecalc/banner-lower-1.bmp", "BMP"),
+    Image1 = MakeImage(this, "Image1", {5, 235}, Picture("banner-lower-1"),
                        QStringLiteral("Anuncio inferior, cuadro 1"), lower);
-    Image6 = MakeImage(this, "Image6", {5, 235}, QPixmap(":/codecalc/banner-lower-2.bmp", "BMP"),
+    Image6 = MakeImage(this, "Image6", {5, 235}, Picture("banner-lower-2"),
                        QStringLiteral("Anuncio inferior, cuadro 2"), lower);
     Image4->hide();
     Image6->hide();

@@ -11,6 +11,7 @@
 
 #include "capacitance.h"
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -34,6 +35,16 @@ inline constexpr char kApplicationTitle[] = "Faradix 1.0";
 // The text of the default error report: errorText, with a "." appended when
 // its last character sorts after ".".
 [[nodiscard]] QString DefaultErrorReportText(const QString& errorText);
+
+// The rect, in a control's own units, that the control placed at geometry
+// (in the window's units) draws its frame in on a screen of scale: the whole
+// control, narrowed by a unit where the frame's pixels would reach past the
+// control's own. A control owns the pixels between its edges, each rounded
+// (the window clips it there), while a style draws a frame over its rounded
+// position and rounded size, one pixel wider where both round up: at 125 % a
+// control at 230 of width 219 owns pixels 288 to 560 and its frame's right
+// edge would fall on 561, out of sight.
+[[nodiscard]] QRect FrameRectWithin(const QRect& geometry, qreal scale);
 
 // The report of an error that no handler caught: a modal box with the
 // application title as caption, a stop icon and an OK button.

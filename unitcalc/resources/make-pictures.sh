@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates every picture of unitcalc beside this script: the program icon in
-# seven sizes plus its SVG, and the pointing-hand cursor of the site link.
+# seven sizes plus its SVG, and the pointing-hand cursor of the site link at 1x
+# and 2x (pointing-hand@2x.png, for screens above 100 %).
 # Needs ImageMagick 6 (convert). Output is byte-for-byte repeatable, so a re-run
 # shows up in git only when a drawing changed.
 #
@@ -134,3 +135,6 @@ static char *pointing_hand[] = {
 "................................"
 };
 EOF
+# At 2x the same drawing with every pixel doubled, still sharp; the hot spot
+# (12, 1) becomes (24, 2).
+convert pointing-hand.png -scale 200% "${png_options[@]}" PNG32:pointing-hand@2x.png

@@ -122,6 +122,7 @@ private slots:
     void inputMethodTextIsFiltered();
     void commaSeparator();
     void linkStartsWithSiteNameAndDefaultLook();
+    void cursorAtTwiceTheSizeIsTheSameDrawing();
     void hoverStyles_data();
     void hoverStyles();
     void linkClick_data();
@@ -570,10 +571,35 @@ void Form1Test::linkStartsWithSiteNameAndDefaultLook() {
     QCOMPARE(link->font().pointSizeF(), 8.25);
     QCOMPARE(linkLook(), Look::Default);
 
+    // Above 100 % the cursor is the 2x picture; X takes its hot spot in the
+    // picture's pixels, the other platforms in the window's units.
     const QCursor cursor = link->cursor();
+    const int scale = qApp->devicePixelRatio() > 1.0 ? 2 : 1;
     QCOMPARE(cursor.shape(), Qt::BitmapCursor);
-    QCOMPARE(cursor.hotSpot(), QPoint(12, 1));
-    QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+    QCOMPARE(cursor.pixmap().size(), QSize(32, 32) * scale);
+    QCOMPARE(cursor.pixmap().devicePixelRatio(), qreal(scale));
+    QCOMPARE(cursor.hotSpot(),
+             QPoint(12, 1) * (QGuiApplication::platformName() == QLatin1String("xcb") ? scale : 1));
+}
+
+// The 2x cursor is the 1x one with every pixel doubled, so its pixel (24, 2)
+// is the fingertip of the 1x hot spot (12, 1).
+void Form1Test::cursorAtTwiceTheSizeIsTheSameDrawing() {
+    const QImage plain =
+        QImage(":/unitcalc/pointing-hand.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage sharp =
+        QImage(":/unitcalc/pointing-hand@2x.png").convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+    QCOMPARE(sharp.size(), plain.size() * 2);
+    for (int y = 0; y < sharp.height(); ++y) {
+        for (int x = 0; x < sharp.width(); ++x) {
+            if (sharp.pixel(x, y) != plain.pixel(x / 2, y / 2)) {
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+    QCOMPARE(plain.pixel(12, 1), qRgb(0, 0, 0));
+    QCOMPARE(sharp.pixel(24, 2), qRgb(0, 0, 0));
 }
 
 void Form1Test::hoverStyles_data() {

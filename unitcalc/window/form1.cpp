@@ -101,7 +101,9 @@ QString UnitInWords(std::string_view unit) {
 constexpr char kCaption[] = "Tovrimo  by Zeltor";
 constexpr char kFrame1Caption[] = "Tovrimo ";
 constexpr char kToolTipLead[] = "Click here to take me to ";
-constexpr char kCursorPicture[] = ":/unitcalc/pointing-hand.png";
+// The cursor's picture at 1x, and at 2x with "@2x" before the extension.
+constexpr char kCursorPicture[] = ":/unitcalc/pointing-hand%1.png";
+// The fingertip, in the 1x picture's pixels.
 constexpr int kCursorHotX = 12;
 constexpr int kCursorHotY = 1;
 // The sizes a title bar or task bar asks for, up to scale 2. Qt decodes every
@@ -185,12 +187,21 @@ QFont DefaultFont() {
     return font;
 }
 
+// Any screen above 100 % takes the 2x picture (read with a device pixel
+// ratio of 2). Windows takes the hot spot in the window's units and scales
+// picture and hot spot to the screen; X takes both as they are, so there the
+// hot spot is given in the picture's own pixels.
 QCursor PointingHandCursor() {
-    const QPixmap picture(QString::fromLatin1(kCursorPicture));
+    const bool sharp = qGuiApp->devicePixelRatio() > 1.0;
+    const QPixmap picture(
+        QString::fromLatin1(kCursorPicture).arg(sharp ? QStringLiteral("@2x") : QString()));
     if (picture.isNull()) {
         return QCursor(Qt::PointingHandCursor);
     }
-    return QCursor(picture, kCursorHotX, kCursorHotY);
+    const int scale = QGuiApplication::platformName() == QLatin1String("xcb")
+                          ? qRound(picture.devicePixelRatio())
+                          : 1;
+    return QCursor(picture, kCursorHotX * scale, kCursorHotY * scale);
 }
 
 QIcon WindowIcon() {
