@@ -12,7 +12,7 @@ bash scripts/setup.sh
 build=${CAPTOOLS_DEB_BUILD_DIR:-build-deb}
 dist=${CAPTOOLS_DEB_DIST_DIR:-dist-deb}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAPTOOLS_BUILD_TESTS=OFF
-cmake --build "$build" --parallel "$(nproc)"
+release_build "$build"
 rm -rf "$build/packages"
 (cd "$build" && cpack -G DEB -B "$PWD/packages")
 

@@ -30,7 +30,7 @@ cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DCAPTOOLS_WARNINGS_AS_ERRORS="${CAPTOOLS_WARNINGS_AS_ERRORS:-OFF}"
 echo "$qt" >"$qt_record"
-cmake --build "$build" --parallel "$(nproc)"
+release_build "$build"
 rm -rf "$build/packages"
 (cd "$build" && cpack)
 

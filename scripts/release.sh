@@ -11,6 +11,18 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
+# The linker and rcc read that time when they make each file, and a build
+# tool does not see it change, so a folder built with another time is
+# rebuilt from clean.
+release_build() { # release_build FOLDER: builds it with the time above
+    local folder=$1 clean=()
+    if [ "$(cat "$folder/captools-source-date-epoch.txt" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+        clean=(--clean-first)
+    fi
+    cmake --build "$folder" "${clean[@]}" --parallel "$(nproc)"
+    echo "$SOURCE_DATE_EPOCH" >"$folder/captools-source-date-epoch.txt"
+}
+
 # A release folder holds only what its script wrote there, listed in its
 # .captools-release file. The next run deletes those files and no others, and
 # refuses a folder that holds anything else, rather than ship or delete it.
