@@ -50,13 +50,14 @@ compare() { # compare FIRST SECOND
         fi
         echo "reproducible: $name DIFFERS ($first/$name, $second/$name)"
         differ=1
+        # diff and cmp report the difference with a failing status.
         case $name in
-        *.zip) diff <(zipinfo "$first/$name") <(zipinfo "$second/$name") | head -n 20 ;;
+        *.zip) diff <(zipinfo "$first/$name" | tail -n +2) <(zipinfo "$second/$name" | tail -n +2) | head -n 20 || true ;;
         *.deb)
             diff <(dpkg-deb -I "$first/$name"; dpkg-deb -c "$first/$name") \
-                <(dpkg-deb -I "$second/$name"; dpkg-deb -c "$second/$name") | head -n 20
+                <(dpkg-deb -I "$second/$name"; dpkg-deb -c "$second/$name") | head -n 20 || true
             ;;
-        *) cmp -l "$first/$name" "$second/$name" | wc -l | sed 's/$/ bytes differ/' ;;
+        *) echo "$(cmp -l "$first/$name" "$second/$name" | wc -l || true) bytes differ" ;;
         esac
     done < <(cd "$first" && find . -type f ! -name .captools-release -printf '%P\n' | LC_ALL=C sort)
 }
