@@ -118,10 +118,10 @@ debian_sources() {
     ' "${files[@]}"
 }
 
-# The DLLs name the build's folder as /captools-qt wherever it ran: in what
-# the compiler writes (__FILE__ in Qt's warnings) and as the prefix QtCore
-# records, which Qt installs under a staging folder. The Qt is relocatable,
-# so the recorded prefix is never looked at.
+# The DLLs hold the same paths wherever Qt is built: the compiler writes the
+# build's folder as /captools-qt (__FILE__ in Qt's warnings), and the prefix
+# that QtCore records is /captools-qt/prefix, installed into a staging folder
+# and moved. The Qt is relocatable, so that prefix is never looked at.
 fixed_name=/captools-qt
 configure_line() { # configure_line WORK_FOLDER TOOLCHAIN
     local flags="-ffile-prefix-map=$1=$fixed_name"
