@@ -26,8 +26,8 @@ build() { # build LOG COMMAND...: its output in the log, whose end is shown if i
 # The first build: the Windows stage's build folder, packed again into a
 # folder of its own, and the Debian package.
 build first-windows.log env CAPTOOLS_WINDOWS_DIST_DIR="$work/first/windows" bash scripts/build-windows.sh
-build first-deb.log env CAPTOOLS_DEB_BUILD_DIR="$work/first/build-deb" CAPTOOLS_DEB_DIST_DIR="$work/first/deb" \
-    bash scripts/build-deb.sh
+build first-deb.log env CAPTOOLS_DEB_BUILD_DIR="$work/first/build-deb" \
+    CAPTOOLS_DEB_DIST_DIR="$work/first/deb" bash scripts/build-deb.sh
 # The second: the copy's own build and release folders.
 unset CAPTOOLS_WINDOWS_BUILD_DIR CAPTOOLS_WINDOWS_DIST_DIR CAPTOOLS_DEB_BUILD_DIR CAPTOOLS_DEB_DIST_DIR
 build second-windows.log bash "$work/copy/scripts/build-windows.sh"
@@ -52,7 +52,10 @@ compare() { # compare FIRST SECOND
         differ=1
         # diff and cmp report the difference with a failing status.
         case $name in
-        *.zip) diff <(zipinfo "$first/$name" | tail -n +2) <(zipinfo "$second/$name" | tail -n +2) | head -n 20 || true ;;
+        *.zip)
+            diff <(zipinfo "$first/$name" | tail -n +2) <(zipinfo "$second/$name" | tail -n +2) |
+                head -n 20 || true
+            ;;
         *.deb)
             diff <(dpkg-deb -I "$first/$name"; dpkg-deb -c "$first/$name") \
                 <(dpkg-deb -I "$second/$name"; dpkg-deb -c "$second/$name") | head -n 20 || true
