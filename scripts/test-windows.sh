@@ -2,10 +2,12 @@
 # The Windows stage of the test run: builds and packs the Windows programs
 # (scripts/build-windows.sh), then runs the same tests as on Linux, plus the
 # package checks, under wine on one virtual X server with one wine server.
+# It packs into the build folder's dist/, leaving the release folder alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build-windows.sh
-build=$(cd "${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}" && pwd)
+build=${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}
+CAPTOOLS_WINDOWS_DIST_DIR=$build/dist bash scripts/build-windows.sh
+build=$(cd "$build" && pwd)
 
 source scripts/wine-env.sh
 source scripts/xvfb.sh

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, Linux stages first, then arm64
-# under qemu, then Windows under wine; ends with CTest's summary of the
-# Windows stage.
+# under qemu, then Windows under wine; ends by checking that the release
+# packages are reproducible.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -86,8 +86,16 @@ CAPTOOLS_WARNINGS_AS_ERRORS=ON bash scripts/test-arm64.sh
 echo "arm64 stage took $((SECONDS - stage_start)) s"
 
 # ---- The Windows programs, cross-built with warnings as errors, their tests
-# and their packages' checks under wine; its summary and time end the run. The first
-# run on a machine builds the Windows Qt into a cache (see the script).
+# and their packages' checks under wine. The first run on a machine builds
+# the Windows Qt into a cache (see the script).
 stage_start=$SECONDS
 CAPTOOLS_WARNINGS_AS_ERRORS=ON bash scripts/test-windows.sh
 echo "Windows stage took $((SECONDS - stage_start)) s"
+
+# ---- The release packages, the Debian package and the Windows zip and
+# installer, built a second time from a copy of the checkout at another
+# path, equal the first byte for byte. The Windows stage's folder is the
+# first Windows build.
+stage_start=$SECONDS
+CAPTOOLS_WARNINGS_AS_ERRORS=ON bash scripts/check-reproducible.sh
+echo "reproducibility check took $((SECONDS - stage_start)) s"

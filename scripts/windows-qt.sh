@@ -2,11 +2,16 @@
 # Builds Qt for 64-bit Windows from Debian's own source package of the Qt that
 # this machine has installed (the host tools, moc and rcc, must match it), once,
 # into a cache folder outside the checkout, and prints that folder. The folder
-# is named after everything the build depends on: the Qt source version with
-# its Debian revision, the MinGW g++ version, the configure options and the
-# toolchain file. A later run with the same inputs reuses it; a change of any
-# of them builds a new one. It is built in a temporary folder and moved into
-# place when complete, so an interrupted build leaves nothing that looks done.
+# is named after everything that changes the built Qt: the Qt source version
+# with its Debian revision, the versions of the MinGW compilers, binutils and
+# headers, the whole configure line, the toolchain file and the licence list.
+# A later run with the same inputs reuses it; a change of any of them builds a
+# new one. The build is reproducible: the same inputs give the same DLLs in
+# any folder. It is built in a temporary folder and moved into place when
+# complete, so an interrupted build leaves nothing that looks done; one lock
+# on the cache keeps runs sharing it from building at the same time, and the
+# next run removes an interrupted build's folder. A failed build leaves its
+# log in failed-build.log beside the cache folders.
 #   windows-qt.sh       prints the cache folder; holds prefix/ (the Qt),
 #                       source/ (Debian's .dsc, .orig and .debian files),
 #                       licenses/ (Qt's and its bundled parts' notices),
@@ -22,8 +27,12 @@ toolchain=cmake/mingw-w64-x86_64.cmake
 arch=$(dpkg --print-architecture)
 source_package=$(dpkg-query -W -f='${source:Package}' "qt6-base-dev:$arch")
 source_version=$(dpkg-query -W -f='${source:Version}' "qt6-base-dev:$arch")
-gxx_version=$(dpkg-query -W -f='${Version}' "g++-mingw-w64-x86-64-posix:$arch")
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+# The headers and import libraries are one package for all architectures.
+toolchain_versions=$(for package in g++-mingw-w64-x86-64-posix:$arch gcc-mingw-w64-x86-64-posix:$arch \
+    binutils-mingw-w64-x86-64:$arch mingw-w64-x86-64-dev:all; do
+    dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' "$package"
+done)
 
 # Only what the programs and their tests use: Core, Gui, Widgets, Test, the
 # windows platform and the windowsvista style, with the bundled image, text
@@ -39,45 +48,177 @@ configure_options=(
     -no-feature-concurrent -no-feature-vulkan -no-feature-direct2d
     -no-feature-directwrite3 -no-feature-tabletevent
 )
+# The Qt licences and the bundled parts compiled into QtCore, QtGui and
+# QtWidgets for Windows with the options above, whose notices are shipped.
+qt_licenses=(LGPL-3.0-only GPL-3.0-only GPL-2.0-only Qt-GPL-exception-1.0)
+bundled_parts=(zlib libpng harfbuzz-ng pcre2 double-conversion pixman md4c tinycbor easing
+    icc md4 md5 sha1 sha3 rfc6234 blake2)
 
-key=$( { echo "$source_package $source_version"; echo "$gxx_version"
-         printf '%s\n' "${configure_options[@]}"; cat "$toolchain"; } | sha256sum | cut -c1-12)
+# The machine's Debian archives (deb.debian.org, security.debian.org and
+# other *.debian.org hosts), read from its source lists themselves, not from
+# apt's lists, which may be empty: one deb-src stanza each, with its keyring.
+debian_sources() {
+    local files=()
+    [ -f /etc/apt/sources.list ] && files+=(/etc/apt/sources.list)
+    for file in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] && files+=("$file")
+    done
+    [ ${#files[@]} -gt 0 ] || return 0
+    awk '
+        function debian(uri) { return uri ~ /^https?:\/\/([^\/]*\.)?debian\.org(:[0-9]+)?\// }
+        function emit(uris, suites, components, signed,   n, u, i, stanza) {
+            n = split(uris, u, " ")
+            for (i = 1; i <= n; i++) {
+                if (!debian(u[i])) continue
+                stanza = "Types: deb-src\nURIs: " u[i] "\nSuites: " suites
+                if (components != "") stanza = stanza "\nComponents: " components
+                if (signed != "") stanza = stanza "\nSigned-By: " signed
+                if (!(stanza in seen)) { seen[stanza] = 1; print stanza "\n" }
+            }
+        }
+        function flush() {
+            if ((" " types " ") ~ / deb(-src)? / && tolower(enabled) != "no")
+                emit(uris, suites, components, signed)
+            types = uris = suites = components = signed = enabled = field = ""
+        }
+        FNR == 1 { flush(); deb822 = FILENAME ~ /\.sources$/ }
+        /^[ \t]*#/ { next }
+        !deb822 {
+            sub(/#.*/, "")
+            if ($1 != "deb" && $1 != "deb-src") next
+            signed = ""
+            i = 2
+            if ($2 ~ /^\[/) {
+                options = ""
+                for (; i <= NF; i++) { options = options " " $i; if ($i ~ /\]$/) break }
+                i++
+                if (match(options, /signed-by=[^ \]]+/))
+                    signed = substr(options, RSTART + 10, RLENGTH - 10)
+            }
+            uri = $i; suite = $(i + 1); components = ""
+            for (i += 2; i <= NF; i++) components = components (components == "" ? "" : " ") $i
+            emit(uri, suite, components, signed)
+            next
+        }
+        /^[ \t]*$/ { flush(); next }
+        /^[ \t]/ { if (field == "signed-by") signed = signed "\n" $0; next }
+        {
+            field = tolower(substr($0, 1, index($0, ":") - 1))
+            value = substr($0, index($0, ":") + 1)
+            gsub(/^[ \t]+|[ \t]+$/, "", value)
+            gsub(/[ \t]+/, " ", value)
+            if (field == "types") types = value
+            else if (field == "uris") uris = value
+            else if (field == "suites") suites = value
+            else if (field == "components") components = value
+            else if (field == "signed-by") signed = value
+            else if (field == "enabled") enabled = value
+        }
+        END { if (deb822) flush() }
+    ' "${files[@]}"
+}
+
+# The DLLs hold the same paths wherever Qt is built: the compiler writes the
+# build's folder as /captools-qt (__FILE__ in Qt's warnings), and the prefix
+# that QtCore records is /captools-qt/prefix, installed into a staging folder
+# and moved. The Qt is relocatable, so that prefix is never looked at.
+fixed_name=/captools-qt
+configure_line() { # configure_line WORK_FOLDER TOOLCHAIN
+    local flags="-ffile-prefix-map=$1=$fixed_name"
+    printf '%s\0' "$1/qtbase/configure" -prefix "$fixed_name/prefix" -qt-host-path /usr \
+        "${configure_options[@]}" \
+        -- -DCMAKE_TOOLCHAIN_FILE="$2" -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
+}
+
+key=$( {
+    echo "$source_package $source_version"
+    echo "$toolchain_versions"
+    configure_line WORK WORK/mingw-w64-x86_64.cmake | tr '\0' '\n'
+    cat "$toolchain"
+    printf '%s\n' "${qt_licenses[@]}" -- "${bundled_parts[@]}"
+} | sha256sum | cut -c1-12)
 target=$cache/qt-$source_version-mingw-$key
+
 if [ -d "$target" ]; then
     echo "$target"
     exit 0
 fi
-
 mkdir -p "$cache"
-work=$(mktemp -d "$cache/.building-XXXXXX")
+# Held until this script ends: a second run waits, then finds the Qt built.
+exec {lock}>"$cache/.lock"
+flock "$lock"
+if [ -d "$target" ]; then
+    echo "$target"
+    exit 0
+fi
+# Under the lock no other run is building, so a folder of this naming is an
+# interrupted build's. (Older versions of this script named theirs
+# .building-XXXXXX without a lock; those are left alone.)
+find "$cache" -mindepth 1 -maxdepth 1 -type d -name '.building-qt-??????' -exec rm -rf {} +
+
+work=$(mktemp -d "$cache/.building-qt-XXXXXX")
 log=$work/build.log
+failed_log=$cache/failed-build.log
+step="preparing the build"
 # A failed build keeps its log beside the cache; the half-built Qt goes.
-trap 'cp "$log" "$cache/failed-build.log" 2>/dev/null; rm -rf "$work"' EXIT
+on_exit() {
+    if [ -n "${work:-}" ]; then
+        if cp "$log" "$failed_log" 2>/dev/null; then
+            tail -n 40 "$failed_log" >&2
+            echo "windows-qt: $step failed; the log is $failed_log" >&2
+        else
+            echo "windows-qt: $step failed before the log was written" >&2
+        fi
+        rm -rf "$work"
+    fi
+}
+trap on_exit EXIT
+: >"$log"
+run() { # run STEP COMMAND...: the command's output goes to the log
+    step=$1
+    shift
+    "$@" >>"$log" 2>&1
+}
 echo "windows-qt: building Qt $source_version for Windows in $work (log: $log)" >&2
 
-# A private apt source list for Debian's source packages, with the same
-# archives and suites as the machine's own lists, which stay untouched.
-mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/source"
-apt-cache policy | awk '$2 ~ /^https?:/ && $3 ~ /\// { split($3, s, "/"); print $2, s[1], s[2] }' |
-    sort -u | while read -r uri suite component; do
-        echo "deb-src $uri $suite $component"
-    done >"$work/apt/sources.list"
-apt_options=(
-    -o Dir::Etc::sourcelist="$work/apt/sources.list" -o Dir::Etc::sourceparts=-
-    -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
-)
-apt-get "${apt_options[@]}" update -q >>"$log" 2>&1
-(cd "$work/source" && apt-get "${apt_options[@]}" source --download-only -q \
-    "$source_package=$source_version") >>"$log" 2>&1
-dpkg-source -x "$work/source/${source_package}_${source_version#*:}.dsc" "$work/qtbase" >>"$log" 2>&1
+# A private apt configuration for Debian's source packages, with the Debian
+# archives of the machine's own lists, which stay untouched. It reads none of
+# the machine's apt configuration, so the machine's hooks (AppStream,
+# PackageKit...) do not run on its updates.
+mkdir -p "$work/apt/conf.d" "$work/apt/sources.list.d" "$work/apt/lists/partial" \
+    "$work/apt/cache/archives/partial" "$work/source"
+step="reading the machine's apt sources"
+debian_sources >"$work/apt/sources.list.d/debian.sources"
+if [ ! -s "$work/apt/sources.list.d/debian.sources" ]; then
+    echo "no Debian archive in /etc/apt/sources.list or /etc/apt/sources.list.d" >>"$log"
+    exit 1
+fi
+cat >"$work/apt/apt.conf" <<APT
+Dir::Etc::main "/dev/null";
+Dir::Etc::parts "$work/apt/conf.d";
+Dir::Etc::sourcelist "/dev/null";
+Dir::Etc::sourceparts "$work/apt/sources.list.d";
+Dir::State::Lists "$work/apt/lists";
+Dir::Cache "$work/apt/cache";
+APT
+export APT_CONFIG=$work/apt/apt.conf
+run "apt-get update (private lists)" apt-get update -q
+step="apt-get source $source_package=$source_version"
+(cd "$work/source" && apt-get source --download-only -q "$source_package=$source_version") >>"$log" 2>&1
+run "unpacking the Qt source" \
+    dpkg-source -x "$work/source/${source_package}_${source_version#*:}.dsc" "$work/qtbase"
 rm -f "$work"/*.orig.tar.* # dpkg-source leaves a copy beside the tree
+# The times rcc and the linker write are the Qt source's own date.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$work/qtbase/debian/changelog" -STimestamp)
+export SOURCE_DATE_EPOCH
 
-# Qt's licences, and the notices of the third-party code compiled into
-# QtCore, QtGui and QtWidgets for Windows with the options above.
+step="collecting the licences"
 mkdir -p "$work/licenses/qt"
-cp "$work/qtbase/LICENSES/"{LGPL-3.0-only,GPL-3.0-only,GPL-2.0-only,Qt-GPL-exception-1.0}.txt "$work/licenses/qt/"
-for part in zlib libpng harfbuzz-ng pcre2 double-conversion pixman md4c tinycbor easing \
-    icc md4 md5 sha1 sha3 rfc6234 blake2; do
+for license in "${qt_licenses[@]}"; do
+    cp "$work/qtbase/LICENSES/$license.txt" "$work/licenses/qt/"
+done
+for part in "${bundled_parts[@]}"; do
     mkdir -p "$work/licenses/qt/3rdparty/$part"
     find "$work/qtbase/src/3rdparty/$part" -maxdepth 1 -type f \
         \( -name qt_attribution.json -o -iname '*LICEN[CS]E*' -o -iname 'COPYING*' \) \
@@ -86,28 +227,31 @@ done
 
 # Qt's CMake files find their own place, so a Qt built and installed under
 # $work still works once the folder is moved into place.
+step="writing the configure line"
 cp "$toolchain" "$work/mingw-w64-x86_64.cmake"
-configure_line() { # configure_line SOURCE PREFIX TOOLCHAIN
-    printf '%s\0' "$1/configure" -prefix "$2" -qt-host-path /usr "${configure_options[@]}" \
-        -- -DCMAKE_TOOLCHAIN_FILE="$3" -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake"
-}
 {
-    echo "# Qt $source_version ($source_package) for x86_64 Windows, MinGW-w64 g++ $gxx_version,"
-    echo "# configured in an empty build folder with (qtbase: source/ unpacked by dpkg-source -x):"
-    configure_line qtbase prefix mingw-w64-x86_64.cmake | xargs -0 printf '%q ' && echo
+    echo "# Qt $source_version ($source_package) for x86_64 Windows, with"
+    echo "$toolchain_versions" | sed 's/^/#   /'
+    echo "# configured in an empty build folder with the following line (WORK/qtbase: source/"
+    echo "# unpacked by dpkg-source -x; SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH, its changelog's date),"
+    echo "# built, and installed with DESTDIR=WORK/stage:"
+    configure_line WORK WORK/mingw-w64-x86_64.cmake | xargs -0 printf '%q ' && echo
 } >"$work/configure-line.txt"
 
 mkdir -p "$work/build"
-mapfile -d '' line < <(configure_line "$work/qtbase" "$work/prefix" "$work/mingw-w64-x86_64.cmake")
-(cd "$work/build" && "${line[@]}") >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
-cmake --build "$work/build" --parallel "$(nproc)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
-cmake --install "$work/build" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+mapfile -d '' line < <(configure_line "$work" "$work/mingw-w64-x86_64.cmake")
+step="configuring Qt"
+(cd "$work/build" && "${line[@]}") >>"$log" 2>&1
+run "building Qt" cmake --build "$work/build" --parallel "$(nproc)"
+DESTDIR=$work/stage run "installing Qt" cmake --install "$work/build"
+step="moving the Qt into place"
+mv "$work/stage$fixed_name/prefix" "$work/prefix"
 
-rm -rf "$work/build" "$work/qtbase" "$work/apt"
-mv "$log" "$work/prefix/build.log" 2>/dev/null || true
+rm -rf "$work/build" "$work/qtbase" "$work/apt" "$work/stage"
+mv "$log" "$work/prefix/build.log"
 chmod 755 "$work"
-rm -rf "$target"
 mv "$work" "$target"
-trap - EXIT
+work=
+rm -f "$failed_log"
 echo "windows-qt: Qt for Windows is in $target" >&2
 echo "$target"
