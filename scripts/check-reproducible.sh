@@ -11,8 +11,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/release.sh # the same SOURCE_DATE_EPOCH for both, the copy being no checkout
 
+source scripts/own-dirs.sh
 work=$(realpath -m "${CAPTOOLS_REPRO_BUILD_DIR:-build-repro}")
-rm -rf "$work"
+# Only a folder of this script's own makings is started afresh.
+fresh_dir "$work" copy first '*.log'
 mkdir -p "$work/copy"
 # The files of this checkout as they are, changes included.
 git ls-files -z --cached --others --exclude-standard |
