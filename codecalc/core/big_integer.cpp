@@ -1,7 +1,5 @@
 #include "big_integer.h"
 
-#include <algorithm>
-
 namespace codecalc {
 
 BigInteger::BigInteger(std::uint64_t value) {
@@ -117,30 +115,6 @@ std::size_t BigInteger::BitLength() const {
         ++bits;
     }
     return bits;
-}
-
-bool BigInteger::Bit(std::size_t index) const {
-    const std::size_t limb = index / 32;
-    return limb < limbs_.size() && ((limbs_[limb] >> (index % 32)) & 1U) != 0;
-}
-
-bool BigInteger::AnyBitBelow(std::size_t index) const {
-    const std::size_t whole = std::min(index / 32, limbs_.size());
-    for (std::size_t i = 0; i < whole; ++i) {
-        if (limbs_[i] != 0) {
-            return true;
-        }
-    }
-    const unsigned part = index % 32;
-    return whole < limbs_.size() && part != 0 && (limbs_[whole] << (32 - part)) != 0;
-}
-
-std::uint64_t BigInteger::Low64() const {
-    std::uint64_t low = limbs_.empty() ? 0 : limbs_[0];
-    if (limbs_.size() > 1) {
-        low |= std::uint64_t{limbs_[1]} << 32;
-    }
-    return low;
 }
 
 std::strong_ordering operator<=>(const BigInteger& a, const BigInteger& b) {

@@ -28,11 +28,6 @@ public:
 
     [[nodiscard]] std::size_t BitLength() const;
     [[nodiscard]] bool IsZero() const { return limbs_.empty(); }
-    [[nodiscard]] bool Bit(std::size_t index) const;
-    // Any bit set below index.
-    [[nodiscard]] bool AnyBitBelow(std::size_t index) const;
-    // The low 64 bits.
-    [[nodiscard]] std::uint64_t Low64() const;
 
     friend std::strong_ordering operator<=>(const BigInteger& a, const BigInteger& b);
     friend bool operator==(const BigInteger& a, const BigInteger& b) = default;

@@ -3,8 +3,12 @@
 #include "big_integer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <compare>
+#include <stdexcept>
+#include <string>
+#include <tuple>
 #include <utility>
 
 namespace codecalc {
@@ -16,6 +20,8 @@ constexpr unsigned kMaxField = 0x7FFF;
 constexpr std::uint16_t kSignBit = 0x8000;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+// One half of the last place, for a rest held left-aligned in 64 bits.
+constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
 // The place of a denormal's last bit: 2^-16445, the smallest denormal.
 constexpr long long kDenormalLastBit = 1 - kBias - 63;
 
@@ -47,86 +53,126 @@ Unpacked Unpack(Value v) {
     const unsigned field = v.SignAndExponent() & kMaxField;
     const long long lastBit =
         field == 0 ? kDenormalLastBit : static_cast<long long>(field) - kBias - 63;
+    if (v.Significand() == 0) {
+        return {v.SignBit(), 0, lastBit}; // a pseudo-zero: nothing to normalize
+    }
     const int shift = std::countl_zero(v.Significand());
     return {v.SignBit(), v.Significand() << shift, lastBit - shift};
 }
 
-// magnitude = (high x 2^64 + low) x 2^exponent, not zero; a set bit 0 of
-// low may stand for bits dropped below it (a sticky bit), which is enough:
-// rounding looks 63 bits higher. Rounds once to nearest, ties to even,
-// denormal below the normal range, infinite beyond it.
-Value Round(bool negative, std::uint64_t high, std::uint64_t low, long long exponent) {
-    if (high == 0) {
-        high = low;
-        low = 0;
-        exponent -= 64;
+// high x 2^64 + low.
+struct Wide {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+
+Wide ShiftLeft(Wide w, int count) { // count 0 to 127; what passes the top is lost
+    if (count >= 64) {
+        return {w.low << (count - 64), 0};
     }
-    if (const int shift = std::countl_zero(high); shift != 0) {
-        high = (high << shift) | (low >> (64 - shift));
-        low <<= shift;
-        exponent -= shift;
+    return count == 0 ? w : Wide{(w.high << count) | (w.low >> (64 - count)), w.low << count};
+}
+
+// w shifted right by count (any count), with every bit shifted out kept as
+// a sticky bit in bit 0, which is all a rounding needs of them.
+Wide ShiftRightJam(Wide w, long long count) {
+    if (count <= 0) {
+        return w;
     }
-    // Now the last bit of high is at 2^(exponent + 64).
-    long long field = exponent + 64 + 63 + kBias;
+    if (count >= 128) {
+        return {0, (w.high | w.low) != 0 ? 1U : 0U};
+    }
+    const auto s = static_cast<int>(count);
+    Wide shifted{};
+    std::uint64_t lost = 0;
+    if (s < 64) {
+        shifted = {w.high >> s, (w.low >> s) | (w.high << (64 - s))};
+        lost = w.low << (64 - s);
+    } else {
+        shifted = {0, s == 64 ? w.high : w.high >> (s - 64)};
+        lost = w.low | (s == 64 ? 0U : w.high << (128 - s));
+    }
+    shifted.low |= lost != 0 ? 1U : 0U;
+    return shifted;
+}
+
+// What lies below the last kept place, against one half of it.
+enum class Rest { kNone, kBelowHalf, kExactlyHalf, kAboveHalf };
+
+// Of a rest held left-aligned in 64 bits, with a sticky bit 0.
+Rest RestOf(std::uint64_t bits) {
+    return bits == 0       ? Rest::kNone
+           : bits < kHalf  ? Rest::kBelowHalf
+           : bits == kHalf ? Rest::kExactlyHalf
+                           : Rest::kAboveHalf;
+}
+
+// To nearest, ties to even.
+bool RoundsUp(Rest rest, bool odd) {
+    return rest == Rest::kAboveHalf || (rest == Rest::kExactlyHalf && odd);
+}
+
+// (significand + rest) x 2^lastBit, where the significand has its top bit
+// set or lastBit is the denormals' fixed place: rounded once, infinite
+// beyond the range.
+Value Pack(bool negative, std::uint64_t significand, Rest rest, long long lastBit) {
+    long long field = lastBit + 63 + kBias; // 1 at the denormals' place
     if (field >= static_cast<long long>(kMaxField)) {
         return Infinity(negative);
     }
-    const bool denormal = field <= 0;
-    if (denormal) {
-        // The denormals' last bit is fixed; shift down to it, keeping
-        // whatever falls off as the sticky bit.
-        const long long shift = 1 - field;
-        bool sticky = false;
-        if (shift >= 128) {
-            sticky = (high | low) != 0;
-            high = 0;
-            low = 0;
-        } else if (shift >= 64) {
-            sticky = low != 0 || (shift > 64 && (high << (128 - shift)) != 0);
-            low = high >> (shift - 64);
-            high = 0;
-        } else {
-            sticky = (low << (64 - shift)) != 0;
-            low = (low >> shift) | (high << (64 - shift));
-            high >>= shift;
-        }
-        low |= sticky ? 1U : 0U;
-        field = 1;
-    }
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    if (low > kHalf || (low == kHalf && (high & 1U) != 0)) {
-        if (++high == 0) {
-            high = kIntegerBit;
-            if (++field >= static_cast<long long>(kMaxField)) {
-                return Infinity(negative);
-            }
+    if (RoundsUp(rest, (significand & 1U) != 0) && ++significand == 0) {
+        significand = kIntegerBit;
+        if (++field >= static_cast<long long>(kMaxField)) {
+            return Infinity(negative);
         }
     }
-    if (denormal && (high & kIntegerBit) == 0) {
-        field = 0; // still a denormal, or zero
+    if ((significand & kIntegerBit) == 0) {
+        field = 0; // a denormal, or zero
     }
     return Value::FromEncoding(
-        static_cast<std::uint16_t>(SignOf(negative) | static_cast<std::uint16_t>(field)), high);
+        static_cast<std::uint16_t>(SignOf(negative) | static_cast<std::uint16_t>(field)),
+        significand);
 }
 
-// The result of an operation with a NaN or an invalid operand: an invalid
-// encoding gives the default NaN; otherwise the NaN operand, quieted (of
-// two, the one with the larger significand, as the x87 chooses).
+// magnitude x 2^exponent, not zero; bit 0 may be a sticky bit. Rounds once
+// to nearest, ties to even, denormal below the normal range, infinite beyond it.
+Value Round(bool negative, Wide magnitude, long long exponent) {
+    if (magnitude.high == 0) {
+        magnitude = {magnitude.low, 0};
+        exponent -= 64;
+    }
+    const int shift = std::countl_zero(magnitude.high);
+    magnitude = ShiftLeft(magnitude, shift);
+    long long lastBit = exponent - shift + 64;
+    if (lastBit < kDenormalLastBit) {
+        magnitude = ShiftRightJam(magnitude, kDenormalLastBit - lastBit);
+        lastBit = kDenormalLastBit;
+    }
+    return Pack(negative, magnitude.high, RestOf(magnitude.low), lastBit);
+}
+
+Value Quiet(Value nan) {
+    return Value::FromEncoding(nan.SignAndExponent(), nan.Significand() | kQuietBit);
+}
+
+// The result of an operation with a NaN or an invalid operand, as the x87
+// makes it: an invalid encoding gives the default NaN, one NaN itself,
+// quieted. Of two NaNs a quiet one wins over a signaling one, then the
+// larger significand, then the positive one.
 Value NaNResult(Value a, Value b) {
-    const bool aNaN = a.IsNaN();
-    const bool bNaN = b.IsNaN();
-    if ((aNaN && a.Classify() == Value::Class::kInvalid) ||
-        (bNaN && b.Classify() == Value::Class::kInvalid)) {
+    if (a.Classify() == Value::Class::kInvalid || b.Classify() == Value::Class::kInvalid) {
         return kIndefinite;
     }
-    Value chosen = aNaN ? a : b;
-    if (aNaN && bNaN && (b.Significand() & ~kQuietBit) > (a.Significand() & ~kQuietBit)) {
-        chosen = b;
+    if (!a.IsNaN() || !b.IsNaN()) {
+        return Quiet(a.IsNaN() ? a : b);
     }
-    return Value::FromEncoding(chosen.SignAndExponent(), chosen.Significand() | kQuietBit);
+    const auto rank = [](Value v) {
+        return std::tuple((v.Significand() & kQuietBit) != 0, v.Significand(), !v.SignBit());
+    };
+    return Quiet(rank(a) >= rank(b) ? a : b);
 }
 
-void Multiply64(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low) {
+Wide Multiply64(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a0 = a & 0xFFFFFFFFU;
     const std::uint64_t a1 = a >> 32;
     const std::uint64_t b0 = b & 0xFFFFFFFFU;
@@ -136,24 +182,22 @@ void Multiply64(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint
     const std::uint64_t p10 = a1 * b0;
     const std::uint64_t p11 = a1 * b1;
     const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFU) + (p10 & 0xFFFFFFFFU);
-    low = (middle << 32) | (p00 & 0xFFFFFFFFU);
-    high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFU)};
 }
 
-// (high x 2^64 + low) / divisor, for high below the divisor and a divisor
-// with its top bit set, so that the quotient fits 64 bits: two steps of
-// long division in 32-bit digits, each digit estimated from the divisor's
-// upper half and corrected at most twice.
-std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
-                         std::uint64_t& remainder) {
+// (high x 2^64) / divisor, for high below the divisor and a divisor with its
+// top bit set, so that the quotient fits 64 bits: two steps of long division
+// in 32-bit digits, each digit estimated from the divisor's upper half and
+// corrected at most twice.
+std::uint64_t DivideWide(std::uint64_t high, std::uint64_t divisor, std::uint64_t& remainder) {
     constexpr std::uint64_t kDigit = 0xFFFFFFFFU;
     const std::uint64_t upper = divisor >> 32;
     const std::uint64_t lower = divisor & kDigit;
-    const auto digit = [&](std::uint64_t dividend, std::uint64_t next) {
-        // dividend x 2^32 + next, divided by the divisor; dividend < divisor.
+    const auto digit = [&](std::uint64_t dividend) {
+        // dividend x 2^32, divided by the divisor; dividend < divisor.
         std::uint64_t q = dividend / upper;
         std::uint64_t r = dividend - q * upper;
-        while ((q >> 32) != 0 || q * lower > ((r << 32) | next)) {
+        while ((q >> 32) != 0 || q * lower > (r << 32)) {
             --q;
             r += upper;
             if ((r >> 32) != 0) {
@@ -161,11 +205,11 @@ std::uint64_t DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t di
             }
         }
         // Exact modulo 2^64: the true remainder is below the divisor.
-        remainder = (dividend << 32) + next - q * divisor;
+        remainder = (dividend << 32) - q * divisor;
         return q;
     };
-    const std::uint64_t first = digit(high, low >> 32);
-    const std::uint64_t second = digit(remainder, low & kDigit);
+    const std::uint64_t first = digit(high);
+    const std::uint64_t second = digit(remainder);
     return (first << 32) | second;
 }
 
@@ -190,7 +234,7 @@ Value Add(Value a, Value b, bool negateB) {
     }
     if (aZero || bZero) {
         const Unpacked x = Unpack(aZero ? b : a);
-        return Round(x.negative, x.significand, 0, x.exponent - 64);
+        return Round(x.negative, {x.significand, 0}, x.exponent - 64);
     }
     Unpacked x = Unpack(a);
     Unpacked y = Unpack(b);
@@ -199,61 +243,49 @@ Value Add(Value a, Value b, bool negateB) {
     }
     // x is the larger magnitude: x.significand x 2^64 against y's
     // significand shifted down by the difference of the exponents.
-    const long long difference = x.exponent - y.exponent;
-    std::uint64_t yHigh = 0;
-    std::uint64_t yLow = 0;
-    if (difference == 0) {
-        yHigh = y.significand;
-    } else if (difference < 64) {
-        yHigh = y.significand >> difference;
-        yLow = y.significand << (64 - difference);
-    } else if (difference < 128) {
-        yLow = y.significand >> (difference - 64);
-        if (difference > 64 && (y.significand << (128 - difference)) != 0) {
-            yLow |= 1U;
-        }
-    } else {
-        yLow = 1U; // all of it sticky
-    }
+    const Wide aligned = ShiftRightJam({y.significand, 0}, x.exponent - y.exponent);
     const long long exponent = x.exponent - 64;
-    std::uint64_t high = x.significand;
-    std::uint64_t low = 0;
     if (x.negative == y.negative) {
-        low = yLow;
-        high += yHigh;
-        const bool carry = high < yHigh;
-        if (carry) {
-            low = (low >> 1) | (high << 63) | (low & 1U);
-            high = (high >> 1) | kIntegerBit;
-            return Round(x.negative, high, low, exponent + 1);
+        Wide sum{x.significand + aligned.high, aligned.low};
+        if (sum.high < aligned.high) { // carried out of the top bit
+            sum = ShiftRightJam(sum, 1);
+            sum.high |= kIntegerBit;
+            return Round(x.negative, sum, exponent + 1);
         }
-        return Round(x.negative, high, low, exponent);
+        return Round(x.negative, sum, exponent);
     }
-    const std::uint64_t borrow = yLow != 0 ? 1U : 0U;
-    low = 0U - yLow;
-    high = high - yHigh - borrow;
-    if (high == 0 && low == 0) {
+    const std::uint64_t borrow = aligned.low != 0 ? 1U : 0U;
+    const Wide difference{x.significand - aligned.high - borrow, 0U - aligned.low};
+    if (difference.high == 0 && difference.low == 0) {
         return Zero(false); // x - x is +0 when rounding to nearest
     }
-    return Round(x.negative, high, low, exponent);
+    return Round(x.negative, difference, exponent);
 }
 
-// base^n, for powers that fit 64 bits.
-std::uint64_t IntegerPower(std::uint64_t base, long long n) {
-    std::uint64_t p = 1;
-    for (long long i = 0; i < n; ++i) {
-        p *= base;
+// Powers that fit 64 bits.
+constexpr auto kPowersOfFive = [] {
+    std::array<std::uint64_t, 28> powers{};
+    powers[0] = 1;
+    for (std::size_t n = 1; n < powers.size(); ++n) {
+        powers[n] = powers[n - 1] * 5;
     }
-    return p;
-}
+    return powers;
+}();
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t n = 1; n < powers.size(); ++n) {
+        powers[n] = powers[n - 1] * 10;
+    }
+    return powers;
+}();
 
 // floor(numerator x 2^shift / denominator), which must fit 64 bits, and
-// where the rest stands against one half of the last place: the exact step
-// of both decimal conversions.
+// the rest against one half of the last place: the exact step of both
+// decimal conversions.
 struct ExactQuotient {
     std::uint64_t quotient;
-    int half;     // -1 below a half, 0 a half exactly, +1 above
-    bool inexact; // any rest at all
+    Rest rest;
 };
 
 ExactQuotient DivideExactly(BigInteger numerator, BigInteger denominator, long long shift) {
@@ -263,11 +295,28 @@ ExactQuotient DivideExactly(BigInteger numerator, BigInteger denominator, long l
         denominator.ShiftLeft(static_cast<std::size_t>(-shift));
     }
     const std::uint64_t quotient = numerator.DivideSmallQuotient(denominator);
-    const bool inexact = !numerator.IsZero();
+    if (numerator.IsZero()) {
+        return {quotient, Rest::kNone};
+    }
     numerator.ShiftLeft(1);
     const std::strong_ordering order = numerator <=> denominator;
-    return {quotient, order > 0 ? 1 : order == 0 ? 0 : -1, inexact};
+    return {quotient, order < 0    ? Rest::kBelowHalf
+                      : order == 0 ? Rest::kExactlyHalf
+                                   : Rest::kAboveHalf};
 }
+
+// The same for a 128-bit numerator and a denominator of 2^shift (0 to 127).
+ExactQuotient DivideExactly(Wide numerator, int shift) {
+    const Wide aligned =
+        shift >= 64 ? ShiftRightJam(numerator, shift - 64) : ShiftLeft(numerator, 64 - shift);
+    return {aligned.high, RestOf(aligned.low)};
+}
+
+// Beyond the first this many significant digits a number's place among the
+// Values and their midpoints is set: those have at most 11516 (a midpoint
+// of denormals, an odd multiple of 2^-16446, has as many as 5^16446 x 2^65).
+// Any further non-zero digit can stand in for all of them.
+constexpr std::size_t kKeptDigits = 11600;
 
 } // namespace
 
@@ -277,7 +326,7 @@ Value Value::FromBinary(bool negative, std::uint64_t significand, long long bina
     }
     // Far outside the range either way; the clamp keeps the sums below exact.
     binaryExponent = std::clamp(binaryExponent, -20'000LL, 20'000LL);
-    return Round(negative, significand, 0, binaryExponent - 64);
+    return Round(negative, {significand, 0}, binaryExponent - 64);
 }
 
 Value::Class Value::Classify() const {
@@ -342,10 +391,7 @@ Value operator*(Value a, Value b) {
     }
     const Unpacked x = Unpack(a);
     const Unpacked y = Unpack(b);
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    Multiply64(x.significand, y.significand, high, low);
-    return Round(negative, high, low, x.exponent + y.exponent);
+    return Round(negative, Multiply64(x.significand, y.significand), x.exponent + y.exponent);
 }
 
 Value operator/(Value a, Value b) {
@@ -377,11 +423,11 @@ Value operator/(Value a, Value b) {
     // 2A - B is below B, so it fits even though 2A does not.
     std::uint64_t remainder =
         doubled ? x.significand + (x.significand - y.significand) : x.significand - y.significand;
-    const std::uint64_t fraction = DivideWide(remainder, 0, y.significand, remainder);
-    const std::uint64_t sticky = remainder != 0 ? 1U : 0U;
-    const long long exponent = x.exponent - y.exponent - (doubled ? 1 : 0);
-    return Round(negative, kIntegerBit | (fraction >> 1), (fraction << 63) | sticky,
-                 exponent - 127);
+    const std::uint64_t fraction = DivideWide(remainder, y.significand, remainder);
+    // 1.fraction as 128 bits, with the remainder as the sticky bit.
+    const Wide quotient{kIntegerBit | (fraction >> 1),
+                        (fraction << 63) | (remainder != 0 ? 1U : 0U)};
+    return Round(negative, quotient, x.exponent - y.exponent - (doubled ? 1 : 0) - 127);
 }
 
 Value::Order Value::Compare(Value a, Value b) {
@@ -419,18 +465,35 @@ Value::Order Value::Compare(Value a, Value b) {
 
 std::optional<Value> Value::FromDecimal(std::string_view digits, long long exponent,
                                         bool negative) {
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        throw std::invalid_argument("FromDecimal takes decimal digits only");
+    }
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
     if (digits.empty()) {
         return Zero(negative);
     }
-    const auto size = static_cast<long long>(digits.size());
     // The number lies in [10^(size - 1 + exponent), 10^(size + exponent)):
     // the smallest denormal is above 10^-4951, the largest value below 10^4933.
+    // The exponent is checked alone first, so that the sums cannot overflow.
+    if (exponent >= 4933) {
+        return std::nullopt;
+    }
+    const auto size = static_cast<long long>(digits.size());
     if (size + exponent <= -4951) {
         return std::nullopt;
     }
     if (size - 1 + exponent >= 4933) {
         return std::nullopt;
+    }
+    std::string kept;
+    if (digits.size() > kKeptDigits) {
+        const bool dropsAny = digits.find_first_not_of('0', kKeptDigits) != std::string_view::npos;
+        kept.assign(digits.substr(0, kKeptDigits));
+        if (dropsAny) {
+            kept += '1';
+        }
+        exponent += size - static_cast<long long>(kept.size());
+        digits = kept;
     }
     // number = numerator / denominator x 2^exponent: 10^e is 5^e x 2^e.
     BigInteger numerator(0);
@@ -474,10 +537,7 @@ std::optional<Value> Value::FromDecimal(std::string_view digits, long long expon
     if (q.quotient == 0) {
         return std::nullopt; // below the smallest denormal
     }
-    // A rounding bit and a sticky bit below it are all Round needs of the rest.
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    const std::uint64_t low = q.half > 0 ? kHalf | 1U : q.half == 0 ? kHalf : (q.inexact ? 1U : 0U);
-    const Value rounded = Round(negative, q.quotient, low, lastBit - 64);
+    const Value rounded = Pack(negative, q.quotient, q.rest, lastBit);
     if (rounded.IsInfinite()) {
         return std::nullopt;
     }
@@ -488,7 +548,7 @@ Value::Decimal Value::ToDecimal(int count) const {
     count = std::clamp(count, 1, 18);
     Decimal result;
     result.count = count;
-    if (Classify() == Class::kZero) {
+    if (Classify() == Class::kZero || !IsFinite()) {
         std::fill_n(result.digits.begin(), count, '0');
         return result;
     }
@@ -502,37 +562,11 @@ Value::Decimal Value::ToDecimal(int count) const {
     // scaled = v x 10^k has count or count + 1 integer digits.
     const long long k = count - 1 - decimalExponent;
     const long long shift = u.exponent + k; // scaled = significand x 5^k x 2^shift
-    std::uint64_t scaled = 0;
-    // The part below scaled's last digit, against one half: -1, 0 or +1, and
-    // whether anything is there at all.
-    int half = 0;
-    bool inexact = false;
-    if (k >= 0 && k <= 27 && shift <= 0 && shift > -128) {
-        // The common case, in 128 bits: 5^27 is below 2^63.
-        std::uint64_t high = 0;
-        std::uint64_t low = 0;
-        Multiply64(u.significand, IntegerPower(5, k), high, low);
-        const auto s = static_cast<int>(-shift);
-        std::uint64_t rest = 0; // the dropped bits, left-aligned
-        std::uint64_t restBelow = 0;
-        if (s == 0) {
-            scaled = low;
-        } else if (s < 64) {
-            scaled = (low >> s) | (high << (64 - s));
-            rest = low << (64 - s);
-        } else if (s == 64) {
-            scaled = high;
-            rest = low;
-        } else {
-            scaled = high >> (s - 64);
-            rest = (high << (128 - s)) | (low >> (s - 64));
-            restBelow = low << (128 - s);
-        }
-        constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-        inexact = rest != 0 || restBelow != 0;
-        half = rest > kHalf || (rest == kHalf && restBelow != 0) ? 1
-               : rest == kHalf && restBelow == 0                 ? 0
-                                                                 : -1;
+    ExactQuotient q{};
+    if (k >= 0 && k < static_cast<long long>(kPowersOfFive.size()) && shift <= 0 && shift > -128) {
+        // The common case, in 128 bits.
+        q = DivideExactly(Multiply64(u.significand, kPowersOfFive[static_cast<std::size_t>(k)]),
+                          static_cast<int>(-shift));
     } else {
         BigInteger numerator(u.significand);
         BigInteger denominator(1);
@@ -541,28 +575,27 @@ Value::Decimal Value::ToDecimal(int count) const {
         } else {
             denominator.MultiplyByPowerOfFive(-k);
         }
-        const ExactQuotient q = DivideExactly(std::move(numerator), std::move(denominator), shift);
-        scaled = q.quotient;
-        half = q.half;
-        inexact = q.inexact;
+        q = DivideExactly(std::move(numerator), std::move(denominator), shift);
     }
-    const std::uint64_t limit = IntegerPower(10, count);
-    if (scaled >= limit) {
-        // One digit too many: it joins the part that is rounded away.
-        const auto last = static_cast<int>(scaled % 10);
-        scaled /= 10;
+    const std::uint64_t limit = kPowersOfTen[static_cast<std::size_t>(count)];
+    if (q.quotient >= limit) {
+        // One digit too many: it joins the rest that is rounded away.
+        const auto last = static_cast<int>(q.quotient % 10);
+        q.quotient /= 10;
         ++decimalExponent;
-        half = last > 5 || (last == 5 && inexact) ? 1 : last == 5 ? 0 : -1;
+        q.rest = last > 5    ? Rest::kAboveHalf
+                 : last == 5 ? (q.rest == Rest::kNone ? Rest::kExactlyHalf : Rest::kAboveHalf)
+                 : last > 0  ? Rest::kBelowHalf
+                 : q.rest == Rest::kNone ? Rest::kNone
+                                         : Rest::kBelowHalf;
     }
-    if (half > 0 || (half == 0 && (scaled & 1U) != 0)) {
-        if (++scaled == limit) {
-            scaled = limit / 10;
-            ++decimalExponent;
-        }
+    if (RoundsUp(q.rest, (q.quotient & 1U) != 0) && ++q.quotient == limit) {
+        q.quotient = limit / 10;
+        ++decimalExponent;
     }
     for (int i = count; i-- > 0;) {
-        result.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
+        result.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + q.quotient % 10);
+        q.quotient /= 10;
     }
     result.exponent = static_cast<int>(decimalExponent);
     return result;
