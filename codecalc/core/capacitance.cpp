@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace codecalc {
 
@@ -90,6 +91,171 @@ ConversionError NotValid(std::string_view text, std::string_view kind) {
     return ConversionError(message);
 }
 
+// 10^n by binary exponentiation; none beyond the extended range.
+std::optional<Value> ComputePowerOfTen(int n) {
+    if (n == 0) {
+        return 1;
+    }
+    unsigned remaining = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    Value base = 10;
+    Value product = 1;
+    // Square the base only while bits remain, so that 10^4931 never passes
+    // through an intermediate 10^8192.
+    for (;;) {
+        if ((remaining & 1U) != 0) {
+            product *= base;
+            if (product.IsInfinite()) {
+                return std::nullopt;
+            }
+        }
+        remaining >>= 1;
+        if (remaining == 0) {
+            break;
+        }
+        base *= base;
+        if (base.IsInfinite()) {
+            // A higher bit is still set, so the product would overflow too.
+            return std::nullopt;
+        }
+    }
+    return n < 0 ? 1 / product : product;
+}
+
+// PowerOfTen without the exception. The powers that typed numbers need are
+// made once, by the same computation.
+std::optional<Value> PowerOfTenInRange(int n) {
+    constexpr int kTabled = 64;
+    static const std::array<Value, 2 * kTabled + 1> kTable = [] {
+        std::array<Value, 2 * kTabled + 1> table;
+        for (int k = -kTabled; k <= kTabled; ++k) {
+            table[static_cast<std::size_t>(k + kTabled)] = *ComputePowerOfTen(k);
+        }
+        return table;
+    }();
+    if (n >= -kTabled && n <= kTabled) {
+        return kTable[static_cast<std::size_t>(n + kTabled)];
+    }
+    return ComputePowerOfTen(n);
+}
+
+// A number text split into its parts, before any arithmetic.
+struct NumberText {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    long long exponent = 0; // saturated far beyond any representable power
+};
+
+// The run of digits from text[i], and i moved past it.
+std::string_view ReadDigits(std::string_view text, std::size_t& i) {
+    const std::size_t start = i;
+    while (i < text.size() && IsDigit(text[i])) {
+        ++i;
+    }
+    return text.substr(start, i - start);
+}
+
+// Blanks, optional sign, digits with an optional separator (at least one
+// of the two), an optional exponent, blanks; nothing else.
+std::optional<NumberText> ReadNumberText(std::string_view text, char decimalSeparator) {
+    std::size_t i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && text[i] == ' ') {
+            ++i;
+        }
+    };
+    const auto readSign = [&] {
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        return negative;
+    };
+
+    NumberText number;
+    skipBlanks();
+    number.negative = readSign();
+    number.integerDigits = ReadDigits(text, i);
+    const bool separator = i < text.size() && text[i] == decimalSeparator;
+    if (separator) {
+        ++i;
+        number.fractionDigits = ReadDigits(text, i);
+    }
+    if (number.integerDigits.empty() && !separator) {
+        return std::nullopt;
+    }
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        const bool negativeExponent = readSign();
+        long long exponent = 0;
+        for (const char c : ReadDigits(text, i)) {
+            // Far beyond any representable power; saturating keeps it an overflow.
+            exponent = std::min(exponent * 10 + (c - '0'), 1'000'000LL);
+        }
+        number.exponent = negativeExponent ? -exponent : exponent;
+    }
+    skipBlanks();
+    if (i != text.size()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// The reading rule: the mantissa's digits accumulated one by one in the
+// extended format (times ten plus the digit, each step rounded), then
+// scaled by one power of ten. While the mantissa is an integer below 2^64
+// every step is exact, so up to there it is accumulated in 64 bits, with
+// the same result.
+std::optional<Value> ValueOf(const NumberText& number) {
+    std::uint64_t exact = 0;
+    std::optional<Value> rounded; // from the digit that passes 2^64 on
+    for (const std::string_view run : {number.integerDigits, number.fractionDigits}) {
+        for (const char c : run) {
+            const auto digit = static_cast<unsigned>(c - '0');
+            if (!rounded && exact <= (std::numeric_limits<std::uint64_t>::max() - digit) / 10) {
+                exact = exact * 10 + digit;
+            } else {
+                rounded = rounded.value_or(Value(exact)) * 10 + digit;
+            }
+        }
+    }
+    const Value mantissa = rounded.value_or(Value(exact));
+    if (mantissa.IsInfinite()) {
+        return std::nullopt; // a mantissa that overflows by itself
+    }
+    // Zero digits stay zero whatever the exponent says.
+    Value magnitude = mantissa;
+    if (mantissa != 0) {
+        const long long scale =
+            number.exponent - static_cast<long long>(number.fractionDigits.size());
+        const auto clamped = static_cast<int>(std::clamp(scale, -100'000LL, 100'000LL));
+        if (clamped <= -4932) {
+            // 10^-4932 and smaller are below the normal range and have lost
+            // bits, or all of them: scale the digits exactly instead, and
+            // round once.
+            std::string digits(number.integerDigits);
+            digits += number.fractionDigits;
+            const std::optional<Value> scaled = Value::FromDecimal(digits, scale);
+            if (!scaled) {
+                return std::nullopt;
+            }
+            magnitude = *scaled;
+        } else {
+            // Upwards, a non-zero mantissa (at least 1) times 10^4933
+            // overflows too.
+            const std::optional<Value> power = PowerOfTenInRange(clamped);
+            if (!power) {
+                return std::nullopt;
+            }
+            magnitude = mantissa * *power;
+            if (magnitude.IsInfinite()) {
+                return std::nullopt;
+            }
+        }
+    }
+    return number.negative ? -magnitude : magnitude;
+}
+
 } // namespace
 
 const std::array<std::string_view, 5> kUnitLabels = {
@@ -117,32 +283,11 @@ Exponent UnitExponent(std::string_view label) {
 }
 
 Value PowerOfTen(int n) {
-    if (n == 0) {
-        return 1;
+    const std::optional<Value> power = PowerOfTenInRange(n);
+    if (!power) {
+        throw OverflowError();
     }
-    unsigned remaining = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    Value base = 10;
-    Value product = 1;
-    // Square the base only while bits remain, so that 10^4931 never passes
-    // through an intermediate 10^8192.
-    for (;;) {
-        if ((remaining & 1U) != 0) {
-            product *= base;
-            if (product.IsInfinite()) {
-                throw OverflowError();
-            }
-        }
-        remaining >>= 1;
-        if (remaining == 0) {
-            break;
-        }
-        base *= base;
-        if (base.IsInfinite()) {
-            // A higher bit is still set, so the product would overflow too.
-            throw OverflowError();
-        }
-    }
-    return n < 0 ? 1 / product : product;
+    return *power;
 }
 
 Value Rescale(Value value, Exponent fromExponent, Exponent toExponent) {
@@ -167,94 +312,11 @@ Value DecodeCapacitorCode(std::string_view codeText) {
 }
 
 std::optional<Value> TryParseValue(std::string_view text, char decimalSeparator) {
-    const std::size_t end = text.size();
-    std::size_t i = 0;
-    const auto skipBlanks = [&] {
-        while (i < end && text[i] == ' ') {
-            ++i;
-        }
-    };
-    const auto readSign = [&] {
-        const bool negative = i < end && text[i] == '-';
-        if (i < end && (text[i] == '+' || text[i] == '-')) {
-            ++i;
-        }
-        return negative;
-    };
-
-    skipBlanks();
-    const bool negative = readSign();
-
-    Value mantissa = 0;
-    long long scale = 0;
-    bool seenMantissa = false;
-    const std::size_t integerStart = i;
-    for (; i < end && IsDigit(text[i]); ++i) {
-        mantissa = mantissa * 10 + (text[i] - '0');
-        seenMantissa = true;
-    }
-    const std::string_view integerDigits = text.substr(integerStart, i - integerStart);
-    std::string_view fractionDigits;
-    if (i < end && text[i] == decimalSeparator) {
-        seenMantissa = true;
-        const std::size_t fractionStart = ++i;
-        for (; i < end && IsDigit(text[i]); ++i) {
-            mantissa = mantissa * 10 + (text[i] - '0');
-            --scale;
-        }
-        fractionDigits = text.substr(fractionStart, i - fractionStart);
-    }
-    if (!seenMantissa) {
+    const std::optional<NumberText> number = ReadNumberText(text, decimalSeparator);
+    if (!number) {
         return std::nullopt;
     }
-
-    if (i < end && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        const bool negativeExponent = readSign();
-        long long exponent = 0;
-        for (; i < end && IsDigit(text[i]); ++i) {
-            // Far beyond any representable power; saturating keeps it an overflow.
-            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000LL);
-        }
-        scale += negativeExponent ? -exponent : exponent;
-    }
-
-    skipBlanks();
-    if (i != end || mantissa.IsInfinite()) {
-        return std::nullopt;
-    }
-
-    Value magnitude = mantissa;
-    // Zero digits stay zero whatever the exponent says.
-    if (mantissa != 0) {
-        const int clamped = static_cast<int>(std::clamp(scale, -100'000LL, 100'000LL));
-        std::optional<Value> power;
-        try {
-            power = PowerOfTen(clamped);
-        } catch (const OverflowError&) {
-            // Upwards, a non-zero mantissa (at least 1) times 10^4933 overflows
-            // too; downwards the number itself may still be in range.
-        }
-        if (scale < 0 && (!power || *power < std::numeric_limits<Value>::min())) {
-            // The power alone has lost bits, or all of them, below the normal
-            // range: scale the digits exactly instead, and round once.
-            std::string digits(integerDigits);
-            digits += fractionDigits;
-            const std::optional<Value> scaled = Value::FromDecimal(digits, scale);
-            if (!scaled) {
-                return std::nullopt;
-            }
-            magnitude = *scaled;
-        } else if (!power) {
-            return std::nullopt;
-        } else {
-            magnitude = mantissa * *power;
-        }
-        if (magnitude.IsInfinite()) {
-            return std::nullopt;
-        }
-    }
-    return negative ? -magnitude : magnitude;
+    return ValueOf(*number);
 }
 
 Value ParseValue(std::string_view text, char decimalSeparator) {
