@@ -3,6 +3,7 @@
 // Each checks properties of the result, not only that nothing crashed.
 #include "capacitance.h"
 #include "fuzz_support.h"
+#include "reading_rule.h"
 #include "x87_reference.h"
 
 #include <cstdlib>
@@ -31,6 +32,9 @@ struct NumberShape {
     std::size_t mantissaDigits = 0; // from the first non-zero digit on
     long long scale = 0;            // exponent minus the count of fraction digits
     std::string canonical;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    long long exponent = 0;
 };
 
 NumberShape ShapeOf(std::string_view text, char separator) {
@@ -66,16 +70,19 @@ NumberShape ShapeOf(std::string_view text, char separator) {
     shape.negative = sign();
     shape.canonical = shape.negative ? "-0" : "0";
     bool any = false;
+    const std::size_t integerStart = i;
     while (digit()) {
         any = true;
     }
+    shape.integerDigits = text.substr(integerStart, i - integerStart);
     shape.canonical += '.';
     if (i < text.size() && text[i] == separator) {
         any = true;
-        ++i;
+        const std::size_t fractionStart = ++i;
         while (digit()) {
             --shape.scale;
         }
+        shape.fractionDigits = text.substr(fractionStart, i - fractionStart);
     }
     if (!any) {
         return shape;
@@ -88,6 +95,7 @@ NumberShape ShapeOf(std::string_view text, char separator) {
             exponent = std::min(exponent * 10 + (text[i] - '0'), 10'000'000LL);
         }
         exponent = minus ? -exponent : exponent;
+        shape.exponent = exponent;
         shape.scale += exponent;
         shape.canonical += 'e' + std::to_string(exponent);
     }
@@ -196,17 +204,26 @@ void FuzzParseValue(const std::uint8_t* data, std::size_t size) {
     // Below the smallest denormal (about 3.6E-4951) or above the largest
     // value (about 1.19E4932) nothing reads.
     const bool mustFail = nonZero && (magnitude <= -4951 || magnitude >= 4934);
+    // The reading rule written the slow way: the same bits, or no value.
+    const std::optional<Value> rule = shape.matches
+                                          ? readingrule::Read(shape.negative, shape.integerDigits,
+                                                              shape.fractionDigits, shape.exponent)
+                                          : std::nullopt;
     Value value = 0;
     try {
         value = codecalc::ParseValue(text, separator);
     } catch (const ConversionError& error) {
         Check(NamesText(error, text, "floating point"), "the error names the text", text);
         Check(!mustRead, "a number within range reads", text);
+        Check(!rule, "a number the rule reads reads", text);
         return;
     } catch (...) {
         Fail("only ConversionError escapes ParseValue", text);
     }
     Check(shape.matches, "only texts of the reading rule read", text);
+    Check(rule && rule->SameBits(value), "the bits are the reading rule's",
+          std::string(text) + " [" + x87::Encoding(value) + " against " +
+              (rule ? x87::Encoding(*rule) : std::string("none")) + "]");
     Check(!mustFail, "a number beyond the extended range does not read", text);
     Check(value.IsFinite(), "a read value is finite", text);
     Check(value.SignBit() == shape.negative, "the sign is kept", text);

@@ -32,7 +32,8 @@ void Expect(const std::string& mismatch) {
 } // namespace
 
 // Bytes: a, b, then the operation in the low 3 bits of one byte and the
-// count of digits in the rest; any further bytes are more decimal digits.
+// count of digits in the rest (all ones there: a and b made NaNs); any further
+// bytes are more decimal digits.
 void FuzzValueArithmetic(const std::uint8_t* data, std::size_t size) {
     if (size < 2 * kBits + 1) {
         return;
@@ -43,10 +44,21 @@ void FuzzValueArithmetic(const std::uint8_t* data, std::size_t size) {
         return true;
     }();
     (void)unitReady;
-    const Value a = Read(data);
-    const Value b = Read(data + kBits);
+    Value a = Read(data);
+    Value b = Read(data + kBits);
     const unsigned operation = data[2 * kBits] & 7U;
     const int count = 1 + (data[2 * kBits] >> 3) % 18;
+    if ((data[2 * kBits] >> 3) == 31) {
+        // Two NaNs, as random bits would almost never give: which one the
+        // result is.
+        const auto nan = [](Value v) {
+            const std::uint64_t significand = v.Significand() | std::uint64_t{1} << 63;
+            return Value::FromEncoding(static_cast<std::uint16_t>(v.SignAndExponent() | 0x7FFF),
+                                       significand << 1 == 0 ? significand | 1 : significand);
+        };
+        a = nan(a);
+        b = nan(b);
+    }
     switch (operation) {
     case 0:
     case 1:

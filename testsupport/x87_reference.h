@@ -99,15 +99,10 @@ inline std::string UnitProblem() {
     return {};
 }
 
-// A NaN has many encodings, and which one the unit makes is no part of the
-// number: a NaN matches any NaN (the unit's view of both), anything else
-// matches bit for bit.
+// The same bits, NaNs included: the x87 picks a NaN result by a fixed rule
+// (the quiet one of a signaling and a quiet NaN, else the larger
+// significand, else the positive one), which the software follows.
 inline bool SameResult(Value software, Value hardware) {
-    const bool softwareNaN = std::isnan(Load(software));
-    const bool hardwareNaN = std::isnan(Load(hardware));
-    if (softwareNaN || hardwareNaN) {
-        return softwareNaN && hardwareNaN;
-    }
     return software.SameBits(hardware);
 }
 

@@ -183,6 +183,17 @@ constexpr EdgePair kEdgePairs[] = {
     {"SignalingNaNAndOne", kSignalingNaN, 1},
     {"QuietNaNAndSignalingNaN", kQuietNaN, Minus(kSignalingNaN)},
     {"QuietNaNAndItself", kQuietNaN, kQuietNaN},
+    // Which NaN a result is: the quiet one of a signaling and a quiet NaN
+    // whatever the payloads, else the larger significand, else the positive one.
+    {"SignalingNaNOfTheLargerPayloadAndQuietNaN", Bits(0x7FFF, kTop | kAllOnes >> 2),
+     Bits(0x7FFF, kTop | kTop >> 1 | 1)},
+    {"QuietNaNsOfDifferentPayloads", Bits(0xFFFF, kTop | kTop >> 1 | 2),
+     Bits(0x7FFF, kTop | kTop >> 1 | 9)},
+    {"SignalingNaNsOfDifferentPayloads", Bits(0x7FFF, kTop | 9), Bits(0xFFFF, kTop | 3)},
+    {"QuietNaNsOfOppositeSignsAndOnePayload", Bits(0xFFFF, kTop | kTop >> 1 | 5),
+     Bits(0x7FFF, kTop | kTop >> 1 | 5)},
+    {"SignalingNaNsOfOppositeSignsAndOnePayload", Bits(0xFFFF, kTop | 5), Bits(0x7FFF, kTop | 5)},
+    {"SignalingNaNAndPseudoNaN", kSignalingNaN, kPseudoNaN},
     // Encodings the unit refuses, and pseudo-denormals, which it takes for
     // the normal numbers they stand for.
     {"UnnormalAndOne", kUnnormal, 1},
@@ -362,6 +373,19 @@ constexpr RandomPairs kRandomPairs[] = {
          const int exponent = Between(r, 1, 0x7FFE);
          return Pair{shorten(AtExponent(r, exponent)),
                      shorten(AtExponent(r, exponent + Between(r, -66, 66)))};
+     }},
+    // Two NaNs of any kinds, signs and payloads, some of them equal: which
+    // one the result is.
+    {"NaNPairs",
+     [](std::mt19937_64& r) {
+         const auto nan = [&r](std::uint64_t payload) {
+             const std::uint64_t quiet = Between(r, 0, 1) == 0 ? kTop >> 1 : 0;
+             return Bits(static_cast<std::uint16_t>(Sign(r) | 0x7FFF),
+                         kTop | quiet | std::max<std::uint64_t>(payload, quiet == 0 ? 1 : 0));
+         };
+         const std::uint64_t payload = LowBits(r, Between(r, 0, 62));
+         return Pair{nan(payload),
+                     nan(Between(r, 0, 2) == 0 ? payload : LowBits(r, Between(r, 0, 62)))};
      }},
     {"DenormalsAndValuesNearOne",
      [](std::mt19937_64& r) {
@@ -595,6 +619,17 @@ TEST_F(X87Unit, MidpointsBetweenNeighboursRoundToEven) {
         justBelow.digits += '9';
         --justBelow.exponent;
         expect(justBelow, below);
+        if (i % 8 == 0) {
+            // Digits far beyond the 11600 that FromDecimal works with.
+            DecimalNumber farAbove = midpoint;
+            farAbove.digits += std::string(15000, '0') + '1';
+            farAbove.exponent -= 15001;
+            expect(farAbove, above);
+            DecimalNumber farBelow = justBelow;
+            farBelow.digits += std::string(15000, '9');
+            farBelow.exponent -= 15000;
+            expect(farBelow, below);
+        }
     }
 }
 
