@@ -5,6 +5,7 @@
 #   setup.sh            the Linux build, tests and programs
 #   setup.sh windows    those, and the Windows cross build, wine and NSIS
 #   setup.sh arm64      those, and the 64-bit ARM cross build and its emulator
+#   setup.sh s390x      those, and the big-endian cross build of the cores' tests
 # A bare name is a package of this machine's architecture; the others say
 # theirs (":all", ":arm64"). Once arm64 is added, a bare name in a query
 # would also match the arm64 package of that name.
@@ -48,6 +49,13 @@ if [ "${1:-}" = arm64 ]; then
         googletest:all
         # running the arm64 programs and tests
         qemu-user-static
+    )
+fi
+if [ "${1:-}" = s390x ]; then
+    packages+=(
+        # the cross compiler, GoogleTest's sources built beside the tests,
+        # and the emulator that runs them
+        g++-s390x-linux-gnu googletest:all qemu-user-static
     )
 fi
 

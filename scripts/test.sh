@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, Linux stages first, then arm64
-# under qemu, then Windows under wine; ends by checking that the release
-# packages are reproducible.
+# Sets up, builds and runs every test, Linux stages first, then arm64 and
+# big-endian s390x under qemu, then Windows under wine; ends by checking
+# that the release packages are reproducible.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -84,6 +84,11 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 stage_start=$SECONDS
 CAPTOOLS_WARNINGS_AS_ERRORS=ON bash scripts/test-arm64.sh
 echo "arm64 stage took $((SECONDS - stage_start)) s"
+
+# ---- The cores' tests cross-built for s390x, big-endian, under qemu.
+stage_start=$SECONDS
+CAPTOOLS_WARNINGS_AS_ERRORS=ON bash scripts/test-s390x.sh
+echo "s390x stage took $((SECONDS - stage_start)) s"
 
 # ---- The Windows programs, cross-built with warnings as errors, their tests
 # and their packages' checks under wine. The first run on a machine builds
