@@ -1,7 +1,9 @@
 // The calculator's two value handlers on a real, shown window, beside the
 // work they cannot avoid: one snprintf("%.17Le") for the number text, and the
-// widgets' own calls (the value field's setText; for a unit pick also the
-// list's change of entry). A handler should stay within 3x their sum.
+// widgets' own calls (the value field's setText; for a click also typing the
+// code, for a unit pick the list's change of entry). Each run alternates
+// between two inputs with different texts, so that every call really writes.
+// A handler should stay within 3x their sum.
 #include "form1.h"
 #include "offscreen_main.h"
 #include "x87_reference.h"
@@ -65,28 +67,49 @@ std::vector<std::unique_ptr<QWidget>> bench::RegisterWindowBenchmarks() {
         form->ComboBox4Change();
         pickTexts[k] = value->text();
     }
-    // The clicks below decode "104" into the last unit picked.
-    form->Button1Click();
-    const QString clickText = value->text();
+    // A click alternates between two codes whose values differ, "104" and
+    // "473" in the last unit picked (nanofarads: 100 and 47), so that each
+    // click writes a new text, as a technician's click on a new code does; a
+    // click that changes nothing would write nothing. Typing the code
+    // (Edit1's setText) is in the baseline too.
+    const std::array<QString, 2> codes = {QStringLiteral("104"), QStringLiteral("473")};
+    std::array<QString, 2> clickTexts;
+    std::array<long double, 2> clickValues{};
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        code->setText(codes[k]);
+        form->Button1Click();
+        clickTexts[k] = value->text();
+        clickValues[k] = x87::Load(codecalc::ParseValue(clickTexts[k].toStdString(), '.'));
+    }
+    if (clickTexts[0] == clickTexts[1]) {
+        std::fprintf(stderr, "the two codes give the same text\n");
+        std::exit(1);
+    }
 
-    benchmark::RegisterBenchmark("Button1Click", [form](benchmark::State& state) {
+    benchmark::RegisterBenchmark("Button1Click", [form, code, codes](benchmark::State& state) {
+        std::size_t k = 0;
         for (auto _ : state) {
+            k ^= 1;
+            code->setText(codes[k]);
             form->Button1Click();
         }
     });
-    benchmark::RegisterBenchmark("Baseline/snprintf_17Le", [](benchmark::State& state) {
+    benchmark::RegisterBenchmark("Baseline/snprintf_17Le", [clickValues](benchmark::State& state) {
         char text[64];
-        long double nanofarads = x87::Load(codecalc::Value(100));
+        std::size_t k = 0;
         for (auto _ : state) {
-            benchmark::DoNotOptimize(nanofarads);
-            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.17Le", nanofarads));
+            k ^= 1;
+            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.17Le", clickValues[k]));
             benchmark::ClobberMemory();
         }
     });
-    benchmark::RegisterBenchmark("Baseline/Edit4_setText",
-                                 [value, clickText](benchmark::State& state) {
+    benchmark::RegisterBenchmark("Baseline/Edit1_Edit4_setText",
+                                 [code, value, codes, clickTexts](benchmark::State& state) {
+                                     std::size_t k = 0;
                                      for (auto _ : state) {
-                                         value->setText(clickText);
+                                         k ^= 1;
+                                         code->setText(codes[k]);
+                                         value->setText(clickTexts[k]);
                                      }
                                  });
 

@@ -1,6 +1,8 @@
 // The cores' number work beside the C library call that any correct
 // implementation must at least make: one snprintf("%.17Le") per FormatValue,
-// six snprintf("%.13f") per recompute of the converter's six rows.
+// one strtold per ParseValue, six snprintf("%.13f") per recompute of the
+// converter's six rows; and Value's arithmetic beside the x87 unit's own
+// instruction on the same operands.
 #include "capacitance.h"
 #include "conversion.h"
 #include "x87_reference.h"
@@ -8,9 +10,13 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -56,14 +62,92 @@ void BaselineSnprintfLe(benchmark::State& state) {
     }
 }
 
-void ParseValue(benchmark::State& state) {
-    std::array<std::string, kValues.size()> texts;
-    for (std::size_t k = 0; k < kValues.size(); ++k) {
-        texts[k] = codecalc::FormatValue(kValues[k], '.');
+// Texts as a technician types them, of every magnitude from 10^-40 to
+// 10^40: 1 to 15 digits, with and without a fraction and an exponent.
+const std::vector<std::string> kTypedTexts = [] {
+    std::mt19937_64 random(40);
+    const auto between = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 256; ++i) {
+        const int count = between(1, 15);
+        std::string digits;
+        for (int k = 0; k < count; ++k) {
+            digits += static_cast<char>('0' + between(k == 0 ? 1 : 0, 9));
+        }
+        const int point = between(0, 2) == 0 ? count : between(0, count);
+        const int fraction = count - point;
+        std::string text = digits.substr(0, static_cast<std::size_t>(point));
+        if (fraction > 0) {
+            text += '.' + digits.substr(static_cast<std::size_t>(point));
+        }
+        const int magnitude = between(-40, 40);
+        if (between(0, 1) == 0 || magnitude - point + 1 != 0) {
+            text += 'E' + std::to_string(magnitude - point + 1);
+        }
+        texts.push_back(text);
     }
+    return texts;
+}();
+
+void ParseValue(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(codecalc::ParseValue(Cycle(texts, i), '.'));
+        benchmark::DoNotOptimize(codecalc::ParseValue(Cycle(kTypedTexts, i), '.'));
+    }
+}
+
+// The C library's reading of the same texts, to the x87 format.
+void BaselineStrtold(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::strtold(Cycle(kTypedTexts, i).c_str(), nullptr));
+    }
+}
+
+// Operand pairs of every magnitude (2^-8000 to 2^8000 each, so that no
+// product or quotient leaves the normal range), as Values and as the same
+// bits on the x87 unit.
+struct Operands {
+    std::vector<codecalc::Value> a;
+    std::vector<codecalc::Value> b;
+    std::vector<long double> x;
+    std::vector<long double> y;
+};
+
+const Operands kOperands = [] {
+    std::mt19937_64 random(80);
+    Operands operands;
+    const auto any = [&random] {
+        const auto exponent = static_cast<std::uint16_t>(
+            16383 + std::uniform_int_distribution<int>(-8000, 8000)(random));
+        const std::uint16_t sign = (random() & 1U) != 0 ? 0x8000 : 0;
+        return codecalc::Value::FromEncoding(static_cast<std::uint16_t>(sign | exponent),
+                                             random() | std::uint64_t{1} << 63);
+    };
+    for (int i = 0; i < 256; ++i) {
+        operands.a.push_back(any());
+        operands.b.push_back(any());
+        operands.x.push_back(x87::Load(operands.a.back()));
+        operands.y.push_back(x87::Load(operands.b.back()));
+    }
+    return operands;
+}();
+
+template <x87::Arithmetic operation> void ValueArithmetic(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x87::Apply(operation, kOperands.a[i], kOperands.b[i]));
+        i = (i + 1) % kOperands.a.size();
+    }
+}
+
+template <x87::Arithmetic operation> void BaselineX87(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x87::Apply(operation, kOperands.x[i], kOperands.y[i]));
+        i = (i + 1) % kOperands.x.size();
     }
 }
 
@@ -117,6 +201,13 @@ void FormatConverted(benchmark::State& state) {
 BENCHMARK(FormatValue);
 BENCHMARK(BaselineSnprintfLe)->Name("Baseline/snprintf_17Le");
 BENCHMARK(ParseValue);
+BENCHMARK(BaselineStrtold)->Name("Baseline/strtold");
+BENCHMARK(ValueArithmetic<x87::Arithmetic::kSum>)->Name("Value_add");
+BENCHMARK(BaselineX87<x87::Arithmetic::kSum>)->Name("Baseline/x87_add");
+BENCHMARK(ValueArithmetic<x87::Arithmetic::kProduct>)->Name("Value_multiply");
+BENCHMARK(BaselineX87<x87::Arithmetic::kProduct>)->Name("Baseline/x87_multiply");
+BENCHMARK(ValueArithmetic<x87::Arithmetic::kQuotient>)->Name("Value_divide");
+BENCHMARK(BaselineX87<x87::Arithmetic::kQuotient>)->Name("Baseline/x87_divide");
 BENCHMARK(DecodeAndRescale);
 BENCHMARK(ConvertSixRows);
 BENCHMARK(BaselineSixSnprintfF)->Name("Baseline/6x_snprintf_13f");
