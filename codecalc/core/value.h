@@ -5,7 +5,9 @@
 // mode): below the normal range results become denormals, beyond it
 // infinity. Operands the x87 treats as invalid (unnormals, pseudo-infinities,
 // pseudo-NaNs) give its default NaN; pseudo-denormals count as the normal
-// value they stand for.
+// value they stand for. A NaN result is the one the x87 gives: of two NaN
+// operands the quiet one before a signaling one, then the larger
+// significand, then the positive one; quieted.
 #pragma once
 
 #include <array>
@@ -62,14 +64,19 @@ public:
                                           long long binaryExponent);
 
     // digits x 10^exponent, rounded once to the nearest Value, ties to even.
-    // No value when the number is not zero but below the smallest denormal,
-    // or beyond the largest finite value. Exact at any length and scale.
+    // digits: decimal digits only, any number of them, leading zeros too;
+    // anything else is the caller's error and throws std::invalid_argument.
+    // exponent: any value. No value when the number is not zero but below
+    // the smallest denormal, or beyond the largest finite value. Exact at any
+    // length: past the first 11600 significant digits only whether a further
+    // one is not zero counts, so the cost grows linearly from there (10^6
+    // digits take a few milliseconds).
     [[nodiscard]] static std::optional<Value>
     FromDecimal(std::string_view digits, long long exponent, bool negative = false);
 
     // The magnitude's first `count` (1 to 18) significant decimal digits,
-    // correctly rounded with ties to even; zero gives zeros and exponent 0.
-    // Only for finite values.
+    // correctly rounded with ties to even; zero gives zeros and exponent 0,
+    // and so do a NaN, an infinity and an invalid encoding, which have no digits.
     [[nodiscard]] Decimal ToDecimal(int count) const;
 
     [[nodiscard]] Class Classify() const;
