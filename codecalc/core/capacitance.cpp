@@ -125,15 +125,18 @@ std::optional<Value> ComputePowerOfTen(int n) {
 // made once, by the same computation.
 std::optional<Value> PowerOfTenInRange(int n) {
     constexpr int kTabled = 64;
+    // 10^(index - kTabled)
     static const std::array<Value, 2 * kTabled + 1> kTable = [] {
         std::array<Value, 2 * kTabled + 1> table;
-        for (int k = -kTabled; k <= kTabled; ++k) {
-            table[static_cast<std::size_t>(k + kTabled)] = *ComputePowerOfTen(k);
+        int k = -kTabled;
+        for (Value& power : table) {
+            power = *ComputePowerOfTen(k++);
         }
         return table;
     }();
     if (n >= -kTabled && n <= kTabled) {
-        return kTable[static_cast<std::size_t>(n + kTabled)];
+        const int index = n + kTabled;
+        return kTable[static_cast<std::size_t>(index)];
     }
     return ComputePowerOfTen(n);
 }
