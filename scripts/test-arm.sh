@@ -23,7 +23,7 @@ build=${!build_setting:-build-$arch}
 # The test run packs into the build folder; dist-ARCH/ holds only what a
 # release build wrote.
 dist=$(realpath -m "$build")/dist
-env "$build_setting=$build" "CAPTOOLS_${arch^^}_DIST_DIR=$dist" bash scripts/build-arm.sh "$arch"
+env "CAPTOOLS_${arch^^}_DIST_DIR=$dist" bash scripts/build-arm.sh "$arch"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 package=$(echo "$dist"/captools_*_"$arch".deb)
