@@ -5,10 +5,11 @@
 #   setup.sh            the Linux build, tests and programs
 #   setup.sh windows    those, and the Windows cross build, wine and NSIS
 #   setup.sh arm64      those, and the 64-bit ARM cross build and its emulator
+#   setup.sh armhf      those, and the 32-bit ARM cross build and its emulator
 #   setup.sh s390x      those, and the big-endian cross build of the cores' tests
 # A bare name is a package of this machine's architecture; the others say
-# theirs (":all", ":arm64"). Once arm64 is added, a bare name in a query
-# would also match the arm64 package of that name.
+# theirs (":all", ":arm64"). Once arm64 or armhf is added, a bare name in a
+# query would also match that architecture's package of that name.
 set -euo pipefail
 native=$(dpkg --print-architecture)
 
@@ -39,15 +40,20 @@ if [ "${1:-}" = windows ]; then
         wine64 fonts-wine:all nsis
     )
 fi
-if [ "${1:-}" = arm64 ]; then
+foreign=
+case ${1:-} in
+    arm64) foreign=arm64 triplet=aarch64-linux-gnu ;;
+    armhf) foreign=armhf triplet=arm-linux-gnueabihf ;;
+esac
+if [ -n "$foreign" ]; then
     packages+=(
         # the cross compiler (with its objdump, which dpkg-shlibdeps reads
-        # the arm64 programs with) and the arm64 Qt, whose libraries'
-        # symbols files give the package its dependencies
-        g++-aarch64-linux-gnu qt6-base-dev:arm64
-        # GoogleTest's sources, built for arm64 beside the tests
+        # the ARM programs with) and the ARM Qt, whose libraries' symbols
+        # files give the package its dependencies
+        "g++-$triplet" "qt6-base-dev:$foreign"
+        # GoogleTest's sources, built for ARM beside the tests
         googletest:all
-        # running the arm64 programs and tests
+        # running the ARM programs and tests
         qemu-user-static
     )
 fi
@@ -75,9 +81,9 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
-if [ "${1:-}" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-    echo "setup: adding the arm64 architecture to dpkg"
-    "${sudo[@]}" dpkg --add-architecture arm64
+if [ -n "$foreign" ] && ! dpkg --print-foreign-architectures | grep -qx "$foreign"; then
+    echo "setup: adding the $foreign architecture to dpkg"
+    "${sudo[@]}" dpkg --add-architecture "$foreign"
 fi
 echo "setup: installing ${missing[*]}"
 "${sudo[@]}" apt-get update -q

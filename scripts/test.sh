@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, Linux stages first, then arm64 and
-# big-endian s390x under qemu, then Windows under wine; ends by checking
-# that the release packages are reproducible.
+# armhf and big-endian s390x under qemu, then Windows under wine; ends by
+# checking that the release packages are reproducible.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -79,11 +79,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAPTOOLS_WARNINGS_A
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
-# ---- The arm64 programs, cross-built with warnings as errors, their tests
-# and their package's checks, each arm64 program run by qemu.
-stage_start=$SECONDS
-CAPTOOLS_WARNINGS_AS_ERRORS=ON bash scripts/test-arm64.sh
-echo "arm64 stage took $((SECONDS - stage_start)) s"
+# ---- The ARM programs, 64-bit (arm64) and 32-bit (armhf), each
+# cross-built with warnings as errors, their tests and their package's
+# checks, each ARM program run by qemu.
+for arch in arm64 armhf; do
+    stage_start=$SECONDS
+    CAPTOOLS_WARNINGS_AS_ERRORS=ON bash scripts/test-arm.sh "$arch"
+    echo "$arch stage took $((SECONDS - stage_start)) s"
+done
 
 # ---- The cores' tests cross-built for s390x, big-endian, under qemu.
 stage_start=$SECONDS

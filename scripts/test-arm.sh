@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# An ARM stage of the test run, for one architecture:
+#   test-arm.sh ARCH    arm64 or armhf
+# It builds and packs the programs of that architecture
+# (scripts/build-arm.sh), then runs the same tests as on Linux, each ARM
+# program through qemu's user-mode emulator (the build's
+# CMAKE_CROSSCOMPILING_EMULATOR): the core, window and monkey tests, each
+# program's smoke test on a virtual X server, and the package checks on the
+# package. Last, apt resolves the package's dependencies among Debian's
+# packages of that architecture, as on such a machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+arch=${1:-}
+case $arch in
+    arm64 | armhf) ;;
+    *)
+        echo "usage: $0 arm64|armhf" >&2
+        exit 2
+        ;;
+esac
+build_setting=CAPTOOLS_${arch^^}_BUILD_DIR
+build=${!build_setting:-build-$arch}
+# The test run packs into the build folder; dist-ARCH/ holds only what a
+# release build wrote.
+dist=$(realpath -m "$build")/dist
+env "CAPTOOLS_${arch^^}_DIST_DIR=$dist" bash scripts/build-arm.sh "$arch"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+package=$(echo "$dist"/captools_*_"$arch".deb)
+echo "$package: Depends: $(dpkg-deb -f "$package" Depends)"
+# A dry run: it changes nothing, and fails on a dependency that no package
+# of that architecture provides.
+if ! plan=$(apt-get install -s -q --no-install-recommends "$package" 2>&1); then
+    printf '%s\n' "$plan"
+    echo "apt cannot install $package"
+    exit 1
+fi
+grep -E '^Inst ' <<<"$plan" || true
