@@ -26,3 +26,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
             $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
     endif()
 endif()
+# Whether this build has all of it, as the packages' builds have: the
+# package checks read its programs for it (packaging/tests).
+set(captools_fully_hardened OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CAPTOOLS_SANITIZE AND NOT CAPTOOLS_BUILD_FUZZERS
+   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    set(captools_fully_hardened ON)
+endif()

@@ -1,0 +1,111 @@
+# Reads each program of a Debian package with hardening-check, as a Debian
+# maintainer would, and fails when one lacks a protection that every Linux
+# build gives them (cmake/Hardening.cmake): PIE, the stack protector,
+# read-only relocations and immediate binding, read from the program itself
+# whatever its processor. Two protections may leave no trace in a program:
+# fortified calls replace only calls whose buffer size the compiler knows,
+# and stack-clash probes guard only frames larger than a page (and
+# hardening-check finds them on x86 only). Where the program shows neither,
+# every object of the build that made it must have been compiled with them,
+# as its compile commands say; the report names which way each was found.
+#   cmake -DPACKAGE=... -DWORK_DIR=... -DDPKG_DEB=... -DHARDENING_CHECK=...
+#         -DCOMPILE_COMMANDS=.../compile_commands.json -P check_hardening.cmake
+# PACKAGE is the package's path, or a pattern that matches one package.
+cmake_minimum_required(VERSION 3.25)
+set(source_dir "${CMAKE_CURRENT_LIST_DIR}/../..")
+get_filename_component(source_dir "${source_dir}" REALPATH)
+
+file(GLOB packages "${PACKAGE}")
+list(LENGTH packages count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one package at ${PACKAGE}, found [${packages}]")
+endif()
+# WORK_DIR is this test's own scratch folder, so it is emptied whole.
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}/root")
+execute_process(COMMAND "${DPKG_DEB}" -x "${packages}" "${WORK_DIR}/root" COMMAND_ERROR_IS_FATAL ANY)
+
+# The flags with which every object of the project's own sources (and of the
+# build's generated ones) was compiled: those of GoogleTest, built beside the
+# tests of a cross build, go into no package.
+get_filename_component(build_dir "${COMPILE_COMMANDS}" DIRECTORY)
+get_filename_component(build_dir "${build_dir}" REALPATH)
+file(STRINGS "${COMPILE_COMMANDS}" commands REGEX "^ *\"command\": ")
+set(compiled 0)
+set(unfortified)
+set(unprobed)
+foreach(command IN LISTS commands)
+    if(NOT command MATCHES " -c ([^ \"]+)")
+        continue()
+    endif()
+    set(source "${CMAKE_MATCH_1}")
+    string(FIND "${source}" "${source_dir}/" in_source)
+    string(FIND "${source}" "${build_dir}/" in_build)
+    if(NOT in_source EQUAL 0 AND NOT in_build EQUAL 0)
+        continue()
+    endif()
+    math(EXPR compiled "${compiled} + 1")
+    # The last optimisation option is the one in force.
+    string(REGEX MATCHALL " -O[^ ]*" levels "${command}")
+    list(POP_BACK levels level)
+    if(NOT command MATCHES " -D_FORTIFY_SOURCE=2( |$)" OR NOT level MATCHES "^ -O([1-3sz]|g|fast)$")
+        list(APPEND unfortified "${source}")
+    endif()
+    if(NOT command MATCHES " -fstack-clash-protection( |$)")
+        list(APPEND unprobed "${source}")
+    endif()
+endforeach()
+if(compiled EQUAL 0)
+    message(FATAL_ERROR "${COMPILE_COMMANDS} compiles none of the sources in ${source_dir}")
+endif()
+
+# hardening-check's name of each protection, then how it must answer. The
+# control-flow protection is left out: Debian 12's C runtime objects carry
+# no CET or BTI note, so no program linked there can have one.
+set(required
+    "Position Independent Executable" "Stack protected" "Read-only relocations"
+    "Immediate binding")
+file(GLOB programs "${WORK_DIR}/root/usr/bin/*")
+if(NOT programs)
+    message(FATAL_ERROR "${packages} holds no program in /usr/bin")
+endif()
+foreach(program IN LISTS programs)
+    get_filename_component(name "${program}" NAME)
+    # Its disassembler reads this machine's processor only; it says so on
+    # the error output, which the verdicts do not need.
+    execute_process(COMMAND "${HARDENING_CHECK}" --nocfprotection "${program}"
+        OUTPUT_VARIABLE report ERROR_VARIABLE ignored)
+    string(REPLACE "\n" ";" report "${report}")
+    set(verdicts)
+    foreach(line IN LISTS report)
+        if(line MATCHES "^ ([^:]+): (.*)$")
+            set("verdict_${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+            list(APPEND verdicts "${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    foreach(protection IN LISTS required)
+        if(NOT "${verdict_${protection}}" MATCHES "^yes")
+            message(SEND_ERROR "${name}: ${protection}: [${verdict_${protection}}], not yes")
+        endif()
+    endforeach()
+    set(traceless "Fortify Source functions" unfortified "Stack clash protection" unprobed)
+    while(traceless)
+        list(POP_FRONT traceless protection missing)
+        if(NOT protection IN_LIST verdicts)
+            message(SEND_ERROR "${name}: hardening-check gave no verdict on ${protection}")
+        elseif(NOT "${verdict_${protection}}" MATCHES "^yes")
+            if(${missing})
+                list(JOIN ${missing} "\n  " sources)
+                message(SEND_ERROR "${name}: ${protection}: [${verdict_${protection}}], "
+                                   "and these were compiled without it:\n  ${sources}")
+            else()
+                set("verdict_${protection}"
+                    "${verdict_${protection}}; all ${compiled} objects of the build compiled with it")
+            endif()
+        endif()
+    endwhile()
+    message(STATUS "${name}:")
+    foreach(protection IN LISTS verdicts)
+        message(STATUS "  ${protection}: ${verdict_${protection}}")
+    endforeach()
+endforeach()
