@@ -6,14 +6,15 @@
 # fortified calls replace only calls whose buffer size the compiler knows,
 # and stack-clash probes guard only frames larger than a page (and
 # hardening-check finds them on x86 only). Where the program shows neither,
-# every object of the build that made it must have been compiled with them,
-# as its compile commands say; the report names which way each was found.
+# every object it was linked from must have been compiled with them, as the
+# build's compile commands say; the report names which way each was found.
 #   cmake -DPACKAGE=... -DWORK_DIR=... -DDPKG_DEB=... -DHARDENING_CHECK=...
-#         -DCOMPILE_COMMANDS=.../compile_commands.json -P check_hardening.cmake
-# PACKAGE is the package's path, or a pattern that matches one package.
+#         -DCOMPILE_COMMANDS=.../compile_commands.json
+#         -DTARGETS_<program>=<target>,<target>... -P check_hardening.cmake
+# PACKAGE is the package's path, or a pattern that matches one package;
+# TARGETS_<program> names, for each program in /usr/bin, the targets whose
+# objects make it.
 cmake_minimum_required(VERSION 3.25)
-set(source_dir "${CMAKE_CURRENT_LIST_DIR}/../..")
-get_filename_component(source_dir "${source_dir}" REALPATH)
 
 file(GLOB packages "${PACKAGE}")
 list(LENGTH packages count)
@@ -25,39 +26,48 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}/root")
 execute_process(COMMAND "${DPKG_DEB}" -x "${packages}" "${WORK_DIR}/root" COMMAND_ERROR_IS_FATAL ANY)
 
-# The flags with which every object of the project's own sources (and of the
-# build's generated ones) was compiled: those of GoogleTest, built beside the
-# tests of a cross build, go into no package.
-get_filename_component(build_dir "${COMPILE_COMMANDS}" DIRECTORY)
-get_filename_component(build_dir "${build_dir}" REALPATH)
+# Which objects of each program, by the folders CMake compiles each target's
+# objects into, were compiled without fortifying or without stack probes.
 file(STRINGS "${COMPILE_COMMANDS}" commands REGEX "^ *\"command\": ")
-set(compiled 0)
-set(unfortified)
-set(unprobed)
-foreach(command IN LISTS commands)
-    if(NOT command MATCHES " -c ([^ \"]+)")
-        continue()
+function(find_unprotected_objects program)
+    string(REPLACE "," ";" targets "${TARGETS_${program}}")
+    set(compiled 0)
+    set(unfortified)
+    set(unprobed)
+    foreach(command IN LISTS commands)
+        if(NOT command MATCHES " -o ([^ \"]+)")
+            continue()
+        endif()
+        set(object "${CMAKE_MATCH_1}")
+        set(ours OFF)
+        foreach(target IN LISTS targets)
+            if(object MATCHES "(^|/)CMakeFiles/${target}[.]dir/")
+                set(ours ON)
+            endif()
+        endforeach()
+        if(NOT ours)
+            continue()
+        endif()
+        math(EXPR compiled "${compiled} + 1")
+        # The last optimisation option is the one in force.
+        string(REGEX MATCHALL " -O[^ ]*" levels "${command}")
+        list(POP_BACK levels level)
+        if(NOT command MATCHES " -D_FORTIFY_SOURCE=2( |$)"
+           OR NOT level MATCHES "^ -O([1-3sz]|g|fast)$")
+            list(APPEND unfortified "${object}")
+        endif()
+        if(NOT command MATCHES " -fstack-clash-protection( |$)")
+            list(APPEND unprobed "${object}")
+        endif()
+    endforeach()
+    if(compiled EQUAL 0)
+        message(FATAL_ERROR "${COMPILE_COMMANDS} compiles no object of ${program} "
+                            "(targets [${targets}])")
     endif()
-    set(source "${CMAKE_MATCH_1}")
-    string(FIND "${source}" "${source_dir}/" in_source)
-    string(FIND "${source}" "${build_dir}/" in_build)
-    if(NOT in_source EQUAL 0 AND NOT in_build EQUAL 0)
-        continue()
-    endif()
-    math(EXPR compiled "${compiled} + 1")
-    # The last optimisation option is the one in force.
-    string(REGEX MATCHALL " -O[^ ]*" levels "${command}")
-    list(POP_BACK levels level)
-    if(NOT command MATCHES " -D_FORTIFY_SOURCE=2( |$)" OR NOT level MATCHES "^ -O([1-3sz]|g|fast)$")
-        list(APPEND unfortified "${source}")
-    endif()
-    if(NOT command MATCHES " -fstack-clash-protection( |$)")
-        list(APPEND unprobed "${source}")
-    endif()
-endforeach()
-if(compiled EQUAL 0)
-    message(FATAL_ERROR "${COMPILE_COMMANDS} compiles none of the sources in ${source_dir}")
-endif()
+    set(compiled ${compiled} PARENT_SCOPE)
+    set(unfortified "${unfortified}" PARENT_SCOPE)
+    set(unprobed "${unprobed}" PARENT_SCOPE)
+endfunction()
 
 # hardening-check's name of each protection, then how it must answer. The
 # control-flow protection is left out: Debian 12's C runtime objects carry
@@ -71,6 +81,7 @@ if(NOT programs)
 endif()
 foreach(program IN LISTS programs)
     get_filename_component(name "${program}" NAME)
+    find_unprotected_objects(${name})
     # Its disassembler reads this machine's processor only; it says so on
     # the error output, which the verdicts do not need.
     execute_process(COMMAND "${HARDENING_CHECK}" --nocfprotection "${program}"
@@ -100,7 +111,7 @@ foreach(program IN LISTS programs)
                                    "and these were compiled without it:\n  ${sources}")
             else()
                 set("verdict_${protection}"
-                    "${verdict_${protection}}; all ${compiled} objects of the build compiled with it")
+                    "${verdict_${protection}}; all ${compiled} objects compiled with it")
             endif()
         endif()
     endwhile()
