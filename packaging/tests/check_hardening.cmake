@@ -49,14 +49,20 @@ function(find_unprotected_objects program)
             continue()
         endif()
         math(EXPR compiled "${compiled} + 1")
-        # The last optimisation option is the one in force.
-        string(REGEX MATCHALL " -O[^ ]*" levels "${command}")
-        list(POP_BACK levels level)
-        if(NOT command MATCHES " -D_FORTIFY_SOURCE=2( |$)"
-           OR NOT level MATCHES "^ -O([1-3sz]|g|fast)$")
+        # Of each kind of option, the last one given is the one in force.
+        set(kinds level "-O[^ ]*" fortify "-[DU]_FORTIFY_SOURCE[^ ]*"
+                  probes "-f(no-)?stack-clash-protection")
+        while(kinds)
+            list(POP_FRONT kinds kind pattern)
+            string(REGEX MATCHALL " ${pattern}" given "${command}")
+            set(${kind} "")
+            list(POP_BACK given ${kind})
+        endwhile()
+        if(NOT level MATCHES "^ -O([1-3sz]|g|fast)$"
+           OR NOT fortify MATCHES "^ -D_FORTIFY_SOURCE=[23]$")
             list(APPEND unfortified "${object}")
         endif()
-        if(NOT command MATCHES " -fstack-clash-protection( |$)")
+        if(NOT probes STREQUAL " -fstack-clash-protection")
             list(APPEND unprobed "${object}")
         endif()
     endforeach()
@@ -69,7 +75,7 @@ function(find_unprotected_objects program)
     set(unprobed "${unprobed}" PARENT_SCOPE)
 endfunction()
 
-# hardening-check's name of each protection, then how it must answer. The
+# The protections that hardening-check must find in every program. The
 # control-flow protection is left out: Debian 12's C runtime objects carry
 # no CET or BTI note, so no program linked there can have one.
 set(required
@@ -95,7 +101,9 @@ foreach(program IN LISTS programs)
         endif()
     endforeach()
     foreach(protection IN LISTS required)
-        if(NOT "${verdict_${protection}}" MATCHES "^yes")
+        if(NOT protection IN_LIST verdicts)
+            message(SEND_ERROR "${name}: hardening-check gave no verdict on ${protection}")
+        elseif(NOT "${verdict_${protection}}" MATCHES "^yes")
             message(SEND_ERROR "${name}: ${protection}: [${verdict_${protection}}], not yes")
         endif()
     endforeach()
