@@ -24,7 +24,8 @@ function(captools_add_window_test name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "LINK" "")
     add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
     target_link_libraries(${name}
-        PRIVATE ${arg_LINK} captools::guitest captools::warnings captools::sanitizers)
+        PRIVATE ${arg_LINK} captools::guitest captools::warnings captools::sanitizers
+                captools::hardening)
     add_test(NAME ${name} COMMAND ${name})
     if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
         # Under wine the windows are real ones on one shared screen, whose
@@ -71,7 +72,7 @@ function(captools_add_window_library name)
         PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/window ${CMAKE_CURRENT_BINARY_DIR}/generated)
     target_link_libraries(${name}
         PUBLIC ${arg_CORE} captools::qt
-        PRIVATE captools::warnings captools::sanitizers)
+        PRIVATE captools::warnings captools::sanitizers captools::hardening)
 endfunction()
 
 # The Windows language id of each interface language, named as the desktop
@@ -134,6 +135,7 @@ function(captools_add_program name window_library)
     if(WIN32)
         captools_add_windows_resources(${name})
     endif()
-    target_link_libraries(${name} PRIVATE ${window_library} captools::warnings captools::sanitizers)
+    target_link_libraries(${name}
+        PRIVATE ${window_library} captools::warnings captools::sanitizers captools::hardening)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

@@ -23,8 +23,9 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick python3
     # fuzzing and sanitizers
     clang libclang-rt-14-dev
-    # install and packaging checks
-    desktop-file-utils appstream dpkg-dev:all file
+    # install and packaging checks; the Debian package's with the
+    # maintainers' own tools (hardening-check is in devscripts)
+    desktop-file-utils appstream dpkg-dev:all file lintian:all devscripts
     # formatting and static checks
     clang-format clang-tidy
 )
