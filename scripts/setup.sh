@@ -25,6 +25,8 @@ packages=(
     desktop-file-utils appstream dpkg-dev:all file
     # formatting and static checks
     clang-format clang-tidy
+    # the reproducibility check's second language (localedef's sources)
+    locales:all
 )
 if [ "${1:-}" = windows ]; then
     packages+=(
