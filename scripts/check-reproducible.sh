@@ -71,20 +71,27 @@ build first-windows.log env CAPTOOLS_WINDOWS_DIST_DIR="$work/first/windows" bash
 build first-deb.log env CAPTOOLS_DEB_BUILD_DIR="$work/first/build-deb" \
     CAPTOOLS_DEB_DIST_DIR="$work/first/deb" bash scripts/build-deb.sh
 
-# The second, on a tmpfs in a mount namespace of its own: root makes one
-# directly, anyone else as root of a user namespace of their own. Where
-# neither may, the copy builds on this filesystem, which is then not varied.
-namespace=(unshare --mount --propagation private)
-if [ "$(id -u)" -ne 0 ]; then
-    namespace=(unshare --map-root-user --mount --propagation private)
-fi
-filesystem=tmpfs
-if ! "${namespace[@]}" mount -t tmpfs captools-repro "$work/copy" 2>/dev/null; then
-    filesystem=same
-    namespace=()
-    echo "reproducible: NOTE: cannot mount a tmpfs here (not root, and no user namespaces);" \
-        "the copy builds on the filesystem of $work, so only the path, umask, time zone" \
-        "and language differ"
+# The second, on a tmpfs in a mount namespace of its own: made directly by
+# root, or else as root of a user namespace of one's own. Where neither may
+# mount one, the copy builds on this filesystem, which is then not varied.
+filesystem=same
+namespace=()
+for user_namespace in no yes; do
+    candidate=(unshare --mount --propagation private)
+    if [ "$user_namespace" = yes ]; then
+        candidate+=(--map-root-user)
+    fi
+    # A trial mount, gone with its namespace.
+    if "${candidate[@]}" mount -t tmpfs captools-repro "$work/copy" 2>/dev/null; then
+        filesystem=tmpfs
+        namespace=("${candidate[@]}")
+        break
+    fi
+done
+if [ "$filesystem" = same ]; then
+    echo "reproducible: NOTE: no tmpfs can be mounted here (no mount namespace, as root or in" \
+        "a user namespace): the copy builds on the filesystem of $work, so only the path," \
+        "umask, time zone and language differ"
 fi
 "${namespace[@]}" bash "$PWD/scripts/check-reproducible.sh" --second "$work" "$filesystem"
 
