@@ -21,7 +21,7 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick python3
     # fuzzing and sanitizers
     clang libclang-rt-14-dev
-    # install and packaging checks
+    # install and packaging checks (python3, above, also finishes the packages)
     desktop-file-utils appstream dpkg-dev:all file
     # formatting and static checks
     clang-format clang-tidy
