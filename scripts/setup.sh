@@ -23,11 +23,14 @@ packages=(
     xvfb xauth x11-utils xdotool imagemagick python3
     # fuzzing and sanitizers
     clang libclang-rt-14-dev
-    # install and packaging checks; the Debian package's with the
-    # maintainers' own tools (hardening-check is in devscripts)
+    # install and packaging checks (python3, above, also finishes the
+    # packages); the Debian package's with the maintainers' own tools
+    # (hardening-check is in devscripts)
     desktop-file-utils appstream dpkg-dev:all file lintian:all devscripts
     # formatting and static checks
     clang-format clang-tidy
+    # the reproducibility check's second language (localedef's sources)
+    locales:all
 )
 if [ "${1:-}" = windows ]; then
     packages+=(

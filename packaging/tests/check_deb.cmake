@@ -1,7 +1,7 @@
 # Builds the Debian package of the built tree into a scratch folder and checks
-# it: the expected files, the shared-library dependencies found by
-# dpkg-shlibdeps, the recommendations, the version and, when given (a cross
-# build's), the architecture.
+# it: the expected files and their modes, the shared-library dependencies
+# found by dpkg-shlibdeps, the recommendations, the installed size, the
+# version and, when given (a cross build's), the architecture.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DEXPECTED=... -DVERSION=...
 #         -DCPACK=... -DDPKG_DEB=... [-DARCHITECTURE=...] -P check_deb.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/file_lists.cmake)
@@ -21,13 +21,25 @@ if(NOT count EQUAL 1)
     message(FATAL_ERROR "expected one captools_*.deb in ${WORK_DIR}, found [${packages}]:\n${output}")
 endif()
 
-# Regular files only ("-" in the mode), as paths from the root.
+# Regular files only ("-" in the mode), as paths from the root. The test
+# runs under umask 077 (packaging/tests/CMakeLists.txt), yet every entry has
+# the modes of a Debian package, and the Installed-Size is dpkg-gencontrol's
+# sum of the entries (each file in whole KiB, 1 for anything else), however
+# large the filesystem says the folders are.
 execute_process(COMMAND "${DPKG_DEB}" -c "${packages}" OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "\n" ";" listing "${listing}")
 set(packaged)
+set(installed_kib 0)
 foreach(line IN LISTS listing)
     if(line MATCHES "^-[^ ]* .* \\./(.+)$")
         list(APPEND packaged "${CMAKE_MATCH_1}")
+    endif()
+    if(line MATCHES "^(-rw-r--r--|-rwxr-xr-x) [^ ]+ +([0-9]+) ")
+        math(EXPR installed_kib "${installed_kib} + (${CMAKE_MATCH_2} + 1023) / 1024")
+    elseif(line MATCHES "^drwxr-xr-x ")
+        math(EXPR installed_kib "${installed_kib} + 1")
+    elseif(NOT line STREQUAL "")
+        message(SEND_ERROR "not a folder with mode 0755 or a file with 0644 or 0755: ${line}")
     endif()
 endforeach()
 list(SORT packaged)
@@ -39,7 +51,8 @@ set(checks
     "Package" "^captools$"
     "Version" "^${VERSION}$"
     "Depends" "(^|, )libqt6widgets6( |,|$)"
-    "Recommends" "(^|, )qt6-wayland( |,|$)")
+    "Recommends" "(^|, )qt6-wayland( |,|$)"
+    "Installed-Size" "^${installed_kib}$")
 if(ARCHITECTURE)
     list(APPEND checks "Architecture" "^${ARCHITECTURE}$")
 endif()
