@@ -7,25 +7,28 @@
 #   CAPTOOLS_ARM64_BUILD_DIR     the build folder (default build-arm64)
 #   CAPTOOLS_ARM64_DIST_DIR      the release folder (default dist-arm64)
 #   CAPTOOLS_WARNINGS_AS_ERRORS  ON to fail on any compiler warning
-# An earlier run's packages/ (in the build folder) and release folder are
-# replaced; one that holds anything else stops the build.
+# The build folder, its packages/ and the release folder must be missing,
+# empty or ones these scripts made (see own-dirs.sh); any other stops the run
+# before it builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/own-dirs.sh
 source scripts/release.sh # dated by the last commit, like the other releases
-bash scripts/setup.sh arm64
 
 build=${CAPTOOLS_ARM64_BUILD_DIR:-build-arm64}
 dist=${CAPTOOLS_ARM64_DIST_DIR:-dist-arm64}
+own_build_dir "$build" CAPTOOLS_ARM64_BUILD_DIR
+own_dir_check "$build/packages" CAPTOOLS_ARM64_BUILD_DIR
+release_check "$dist" CAPTOOLS_ARM64_DIST_DIR
+bash scripts/setup.sh arm64
+command -v dpkg-shlibdeps >/dev/null ||
+    { echo "build-arm64.sh: dpkg-shlibdeps is not installed (Debian package dpkg-dev)" >&2; exit 1; }
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
     -DCAPTOOLS_WARNINGS_AS_ERRORS="${CAPTOOLS_WARNINGS_AS_ERRORS:-OFF}"
 release_build "$build"
-package='captools_*_arm64.deb'
-# CPack's own staging folder and the package.
-fresh_dir "$build/packages" _CPack_Packages "$package"
+own_dir_empty "$build/packages" CAPTOOLS_ARM64_BUILD_DIR
 cpack --config "$build/CPackConfig.cmake" -B "$build/packages"
 
-release_folder_clear "$dist"
-cp "$build"/packages/$package "$dist"/
-release_folder_seal "$dist"
+release_add . "$build"/packages/captools_*_arm64.deb
+release_write "$dist" CAPTOOLS_ARM64_DIST_DIR

@@ -5,17 +5,20 @@
 # fails unless each file of the one build equals the other's byte for byte.
 # The Windows side reuses the Windows stage's build folder, so after that
 # stage only the copy builds anew. Everything goes in build-repro/
-# (CAPTOOLS_REPRO_BUILD_DIR moves it), which each run starts afresh.
+# (CAPTOOLS_REPRO_BUILD_DIR moves it), which each run starts afresh: it must
+# be missing, empty or one this script made (see own-dirs.sh), like the
+# Windows build folder; any other stops the run before it builds.
 #   CAPTOOLS_WINDOWS_BUILD_DIR, CAPTOOLS_WARNINGS_AS_ERRORS  as for build-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/release.sh # the same SOURCE_DATE_EPOCH for both, the copy being no checkout
 
-source scripts/own-dirs.sh
-work=$(realpath -m "${CAPTOOLS_REPRO_BUILD_DIR:-build-repro}")
-# Only a folder of this script's own makings is started afresh.
-fresh_dir "$work" copy first '*.log'
-mkdir -p "$work/copy"
+command -v git >/dev/null ||
+    { echo "check-reproducible.sh: git is not installed, and the copy is made of the checkout's files" >&2; exit 1; }
+work=$(realpath -ms "${CAPTOOLS_REPRO_BUILD_DIR:-build-repro}")
+own_dir_check "${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}" CAPTOOLS_WINDOWS_BUILD_DIR
+own_dir_empty "$work" CAPTOOLS_REPRO_BUILD_DIR
+mkdir "$work/copy"
 # The files of this checkout as they are, changes included.
 git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$work/copy"
@@ -72,4 +75,4 @@ if [ "$differ" -ne 0 ]; then
     echo "reproducible: the two builds differ (logs in $work)"
     exit 1
 fi
-rm -rf "$work"
+rm -rf -- "$work"
