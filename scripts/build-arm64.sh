@@ -16,9 +16,9 @@ source scripts/release.sh # dated by the last commit, like the other releases
 
 build=${CAPTOOLS_ARM64_BUILD_DIR:-build-arm64}
 dist=${CAPTOOLS_ARM64_DIST_DIR:-dist-arm64}
+release_check "$dist" CAPTOOLS_ARM64_DIST_DIR
 own_build_dir "$build" CAPTOOLS_ARM64_BUILD_DIR
 own_dir_check "$build/packages" CAPTOOLS_ARM64_BUILD_DIR
-release_check "$dist" CAPTOOLS_ARM64_DIST_DIR
 bash scripts/setup.sh arm64
 command -v dpkg-shlibdeps >/dev/null ||
     { echo "build-arm64.sh: dpkg-shlibdeps is not installed (Debian package dpkg-dev)" >&2; exit 1; }

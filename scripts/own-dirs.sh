@@ -124,11 +124,13 @@ own_dir_empty() {
 # checkout: one whose cache belongs to another source tree is refused.
 own_build_dir() {
     local cache_home
-    own_dir "$@" || return
+    own_dir_check "$@" || return
     cache_home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null || true)
     if [ -n "$cache_home" ] && ! own_source_tree "$cache_home"; then
         refuse_dir "$1" "$2" "its CMake cache belongs to another source tree ($cache_home)"
+        return
     fi
+    own_dir "$@"
 }
 
 # own_user_state DIR SETTING: as own_dir, then points HOME, the XDG folders

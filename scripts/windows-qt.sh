@@ -220,8 +220,8 @@ run "apt-get update (private lists)" apt-get update -q
 # apt-get update succeeds even when it could fetch nothing, so what it
 # fetched decides; its first error names the cause.
 if ! compgen -G "$apt_dir/lists/*_Sources*" >/dev/null; then
-    errors=$(grep -E '^(Err|W|E):' "$log" | head -n 3)
-    if grep -qiE 'Temporary failure resolving|Could not resolve|Network is unreachable|Could not connect|Connection timed out|Connection failed' <<<"$errors"; then
+    errors=$(grep -E '^(W|E):' "$log" | head -n 3)
+    if grep -qiE 'Temporary failure resolving|Could not resolve|Network is unreachable|Could not connect|Connection timed out|Connection failed' "$log"; then
         cause="no network: apt could fetch no list of Debian's source packages"
     else
         cause="apt fetched no list of Debian's source packages"
@@ -234,12 +234,14 @@ step="apt-get source $source_package=$source_version"
 if ! (cd "$apt_dir/source" && apt-get source --download-only -q "$source_package=$source_version") >>"$log" 2>&1; then
     cause="apt could not fetch the source package $source_package=$source_version (the version of"
     cause+=" the installed qt6-base-dev)"
-    errors=$(grep -E '^(Err|W|E):' "$log" | head -n 4)
+    errors=$(grep -E '^(W|E):' "$log" | head -n 4)
     [ -z "$errors" ] || cause+=$'; apt said:\n'$errors
     exit 1
 fi
 mv "$apt_dir"/source/* "$work/source/"
 if [ "$(id -u)" -eq 0 ]; then chown -R 0:0 "$work/source"; fi
+rm -rf "$apt_dir"
+apt_dir=
 run "unpacking the Qt source" \
     dpkg-source -x "$work/source/${source_package}_${source_version#*:}.dsc" "$work/qtbase"
 rm -f "$work"/*.orig.tar.* # dpkg-source leaves a copy beside the tree
@@ -281,8 +283,7 @@ DESTDIR=$work/stage run "installing Qt" cmake --install "$work/build"
 step="moving the Qt into place"
 mv "$work/stage$fixed_name/prefix" "$work/prefix"
 
-rm -rf "$work/build" "$work/qtbase" "$work/stage" "$apt_dir"
-apt_dir=
+rm -rf "$work/build" "$work/qtbase" "$work/stage"
 mv "$log" "$work/prefix/build.log"
 chmod 755 "$work"
 mv "$work" "$target"
