@@ -60,15 +60,16 @@ own_dir_problem() {
         # way to one; a link anywhere is foreign, whatever it points at.
         stray=$(find "$dir" -mindepth 1 -printf '%y %P\n' | while read -r type path; do
             case $type in
-            f) [ "$path" = "$list" ] || grep -qxF -- "$path" "$dir/$list" || { echo "$path"; break; } ;;
+            f) [ "$path" = "$list" ] || grep -qxF -- "$path" "$dir/$list" ||
+                { echo "$path, which its list ($list) does not name"; break; } ;;
             d) awk -v p="$path/" 'index($0, p) == 1 { found = 1; exit } END { exit !found }' "$dir/$list" ||
-                { echo "$path/"; break; } ;;
-            l) echo "$path (a symbolic link)" && break ;;
-            *) echo "$path" && break ;;
+                { echo "$path/, which its list ($list) does not name"; break; } ;;
+            l) echo "$path, a symbolic link, which these scripts never follow" && break ;;
+            *) echo "$path, which is neither a file nor a folder" && break ;;
             esac
         done)
         if [ -n "$stray" ]; then
-            echo "it holds $stray, which is not among the files its list ($list) names"
+            echo "it holds $stray"
             return
         fi
     elif [ -z "$list" ] && [ -f "$dir/$own_marker" ] && [ ! -L "$dir/$own_marker" ]; then

@@ -152,12 +152,16 @@ if [ -d "$target" ]; then
     echo "$target"
     exit 0
 fi
-# Under the lock no other run is building, so a folder of this naming is an
-# interrupted build's. (Older versions of this script named theirs
-# .building-XXXXXX without a lock; those are left alone.)
-find "$cache" -mindepth 1 -maxdepth 1 -type d -name '.building-qt-??????' -exec rm -rf {} +
+# Under the lock no other run is building, so a folder that this script
+# made and marked (own-dirs.sh) is an interrupted build's; its name alone
+# does not make it one.
+source scripts/own-dirs.sh
+for stale in "$cache"/.building-qt-??????; do
+    if [ -d "$stale" ] && [ ! -L "$stale" ] && [ -z "$(own_dir_problem "$stale")" ]; then rm -rf -- "$stale"; fi
+done
 
 work=$(mktemp -d "$cache/.building-qt-XXXXXX")
+own_dir "$work" CAPTOOLS_CACHE
 log=$work/build.log
 failed_log=$cache/failed-build.log
 step="preparing the build"
