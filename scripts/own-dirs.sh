@@ -58,7 +58,7 @@ own_dir_problem() {
     if [ -n "$list" ] && [ -f "$dir/$list" ] && [ ! -L "$dir/$list" ]; then
         # Each entry is the list itself, a file it names or a folder on the
         # way to one; a link anywhere is foreign, whatever it points at.
-        stray=$(find "$dir" -mindepth 1 -printf '%y %P\n' | while read -r type path; do
+        stray=$(find "$dir" -mindepth 1 -printf '%y %P\n' 2>/dev/null | while read -r type path; do
             case $type in
             f) [ "$path" = "$list" ] || grep -qxF -- "$path" "$dir/$list" ||
                 { echo "$path, which its list ($list) does not name"; break; } ;;
@@ -88,7 +88,9 @@ own_dir_problem() {
         fi
         return
     fi
-    path=$(find "$dir" -type d ! -writable -print -quit)
+    # (A folder that vanishes meanwhile, as in a wine prefix in use, is no
+    # finding.)
+    path=$(find "$dir" -type d ! -writable -print -quit 2>/dev/null)
     if [ -n "$path" ]; then
         echo "$path is read-only"
     elif [ -n "$list" ] && up=$(dirname -- "$dir") && { [ ! -w "$up" ] || [ ! -x "$up" ]; }; then

@@ -74,7 +74,7 @@ release_write() {
     release_check "$1" "$2" || return
     # Each is missing, or holds nothing but the files of its own list.
     rm -rf -- "$new" "$old"
-    mkdir -- "$new"
+    mkdir -p -- "$new"
     { for ((i = 0; i < ${#release_files[@]}; i += 2)); do echo "${release_files[i]}"; done; echo SHA256SUMS; } |
         LC_ALL=C sort -u >"$new/$release_marker"
     for ((i = 0; i < ${#release_files[@]}; i += 2)); do

@@ -129,12 +129,15 @@ interrupted_swap() { T=$T.captools-old release; T=$T.captools-new release; }
 own_release() { release; }
 # An empty folder of the user's is the scripts' own.
 empty() { mkdir -p "$T"; }
+# What the reproducibility check leaves when it fails.
+own_folder() { mkdir -p "$T/first/deb" "$T/copy"; echo >"$T/.captools-folder"; echo log >"$T/first-deb.log"; }
 
 # name | script | setting | what T holds | outcome | what stderr says
 #   refuse: non-zero exit, T and O as they were byte for byte, nothing built
 #     or made, the message naming T and the setting
 #   replace: exit 0, T a complete release of this run, nothing left beside
 #   keep: non-zero exit (the build fails), T as it was
+#   pass: exit 0
 rows=(
     "user's packages/ as the deb build folder|build-deb.sh|CAPTOOLS_DEB_BUILD_DIR|user_packages|refuse|holds files, and no .captools-folder"
     "another project's build folder|build-windows.sh|CAPTOOLS_WINDOWS_BUILD_DIR|other_project|refuse|build folder of another source tree"
@@ -154,6 +157,7 @@ rows=(
     "the previous Windows release|build-windows.sh|CAPTOOLS_WINDOWS_DIST_DIR|windows_release|replace|"
     "an empty folder as the deb release folder|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|empty|replace|"
     "a failed build with a release in place|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|own_release fail|keep|"
+    "the reproducibility folder of a failed run|check-reproducible.sh|CAPTOOLS_REPRO_BUILD_DIR|own_folder|pass|"
 )
 
 # run_readonly DIR COMMAND...: runs COMMAND with DIR read-only even to root:
@@ -218,6 +222,7 @@ for row in "${rows[@]}"; do
             fail "$name: the refusal does not say [$T], [$setting] and [$message]: $err"
         ;;
     keep) grep -q '^build ' "$calls" || fail "$name: the stand-in build did not run" ;;
+    pass) [ "$status" -eq 0 ] || fail "$name: $script failed: $err $(tail -n 3 "$work/out")" ;;
     replace)
         if [ "$status" -ne 0 ]; then
             fail "$name: $script failed: $err"
