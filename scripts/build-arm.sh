@@ -12,8 +12,9 @@
 #   CAPTOOLS_ARM64_DIST_DIR, CAPTOOLS_ARMHF_DIST_DIR
 #                                the release folder (default dist-ARCH)
 #   CAPTOOLS_WARNINGS_AS_ERRORS  ON to fail on any compiler warning
-# An earlier run's packages/ (in the build folder) and release folder are
-# replaced; one that holds anything else stops the build.
+# The build folder, its packages/ and the release folder must be missing,
+# empty or ones these scripts made (see own-dirs.sh); any other stops the run
+# before it builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${1:-}
@@ -25,23 +26,25 @@ case $arch in
         exit 2
         ;;
 esac
-source scripts/own-dirs.sh
 source scripts/release.sh # dated by the last commit, like the other releases
-bash scripts/setup.sh "$arch"
 
 setting=CAPTOOLS_${arch^^}
 build_setting=${setting}_BUILD_DIR dist_setting=${setting}_DIST_DIR
 build=${!build_setting:-build-$arch}
 dist=${!dist_setting:-dist-$arch}
+release_check "$dist" "$dist_setting"
+own_build_dir "$build" "$build_setting"
+own_dir_check "$build/packages" "$build_setting"
+bash scripts/setup.sh "$arch"
+command -v dpkg-shlibdeps >/dev/null ||
+    { echo "${0##*/}: dpkg-shlibdeps is not installed (Debian package dpkg-dev)" >&2; exit 1; }
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/$triplet.cmake" \
     -DCAPTOOLS_WARNINGS_AS_ERRORS="${CAPTOOLS_WARNINGS_AS_ERRORS:-OFF}"
 release_build "$build"
-package="captools_*_$arch.deb"
-# CPack's own staging folder and the package.
-fresh_dir "$build/packages" _CPack_Packages "$package"
+own_dir_empty "$build/packages" "$build_setting"
 cpack --config "$build/CPackConfig.cmake" -B "$build/packages"
 
-release_folder_clear "$dist"
-cp "$build"/packages/$package "$dist"/
-release_folder_seal "$dist"
+release_add . "$build"/packages/captools_*_"$arch".deb
+release_write "$dist" "$dist_setting"

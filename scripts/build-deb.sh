@@ -4,18 +4,25 @@
 # (see release.sh).
 #   CAPTOOLS_DEB_BUILD_DIR   the build folder (default build-deb)
 #   CAPTOOLS_DEB_DIST_DIR    the release folder (default dist-deb)
+# Each must be missing, empty or one these scripts made (see own-dirs.sh);
+# any other stops the run before it builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/release.sh
-bash scripts/setup.sh
 
 build=${CAPTOOLS_DEB_BUILD_DIR:-build-deb}
 dist=${CAPTOOLS_DEB_DIST_DIR:-dist-deb}
+release_check "$dist" CAPTOOLS_DEB_DIST_DIR
+own_build_dir "$build" CAPTOOLS_DEB_BUILD_DIR
+own_dir_check "$build/packages" CAPTOOLS_DEB_BUILD_DIR
+bash scripts/setup.sh
+command -v dpkg-shlibdeps >/dev/null ||
+    { echo "build-deb.sh: dpkg-shlibdeps is not installed (Debian package dpkg-dev)" >&2; exit 1; }
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAPTOOLS_BUILD_TESTS=OFF
 release_build "$build"
-rm -rf "$build/packages"
+own_dir_empty "$build/packages" CAPTOOLS_DEB_BUILD_DIR
 (cd "$build" && cpack -G DEB -B "$PWD/packages")
 
-release_folder_clear "$dist"
-cp "$build"/packages/captools_*.deb "$dist/"
-release_folder_seal "$dist"
+release_add . "$build"/packages/captools_*.deb
+release_write "$dist" CAPTOOLS_DEB_DIST_DIR

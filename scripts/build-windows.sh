@@ -10,16 +10,25 @@
 #   CAPTOOLS_WINDOWS_DIST_DIR    the release folder (default dist; the test
 #                                run packs into one of its own)
 #   CAPTOOLS_WARNINGS_AS_ERRORS  ON to fail on any compiler warning
+# The build and release folders must be missing, empty or ones these scripts
+# made (see own-dirs.sh); any other stops the run before it builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/release.sh
-bash scripts/setup.sh windows
 
-qt=$(bash scripts/windows-qt.sh)
 build=${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}
 dist=${CAPTOOLS_WINDOWS_DIST_DIR:-dist}
-# CMake keeps the toolchain of a folder's first configuring, so a folder made
-# with another Qt is configured afresh, and ships the Qt of qt-source/.
+release_check "$dist" CAPTOOLS_WINDOWS_DIST_DIR
+own_build_dir "$build" CAPTOOLS_WINDOWS_BUILD_DIR
+own_dir_check "$build/packages" CAPTOOLS_WINDOWS_BUILD_DIR
+bash scripts/setup.sh windows
+command -v makensis >/dev/null ||
+    { echo "build-windows.sh: makensis is not installed (Debian package nsis)" >&2; exit 1; }
+
+qt=$(bash scripts/windows-qt.sh)
+# CMake keeps the toolchain of a folder's first configuring, so a folder of
+# this checkout made with another Qt is configured afresh, and ships the Qt
+# of qt-source/.
 qt_record=$build/captools-windows-qt.txt
 fresh=()
 if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$qt_record" 2>/dev/null)" != "$qt" ]; then
@@ -31,11 +40,9 @@ cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCAPTOOLS_WARNINGS_AS_ERRORS="${CAPTOOLS_WARNINGS_AS_ERRORS:-OFF}"
 echo "$qt" >"$qt_record"
 release_build "$build"
-rm -rf "$build/packages"
+own_dir_empty "$build/packages" CAPTOOLS_WINDOWS_BUILD_DIR
 (cd "$build" && cpack)
 
-release_folder_clear "$dist"
-mkdir -p "$dist/qt-source"
-cp "$build"/packages/captools-*-win64.zip "$build"/packages/captools-*-win64.exe "$dist/"
-cp "$qt"/source/* "$qt/mingw-w64-x86_64.cmake" "$qt/configure-line.txt" "$dist/qt-source/"
-release_folder_seal "$dist"
+release_add . "$build"/packages/captools-*-win64.zip "$build"/packages/captools-*-win64.exe
+release_add qt-source "$qt"/source/* "$qt/mingw-w64-x86_64.cmake" "$qt/configure-line.txt"
+release_write "$dist" CAPTOOLS_WINDOWS_DIST_DIR

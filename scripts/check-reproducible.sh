@@ -5,12 +5,14 @@
 # this checkout's, as the caller runs it. The second varies what another
 # builder would: it builds a copy of the checkout, at another path and
 # unpacked under umask 077, on a tmpfs mounted for it alone (in a mount
-# namespace of its own, so nothing else sees it or has to clear it), under
-# umask 077, in another time zone (UTC+14) and language (Spanish, compiled
+# namespace of its own, so nothing else sees it or has to clear it), in
+# another time zone (UTC+14) and language (Spanish, compiled
 # into the work folder). Both share the Qt cache. The Windows side reuses
 # the Windows stage's build folder, so after that stage only the copy builds
 # anew. Everything goes in build-repro/ (CAPTOOLS_REPRO_BUILD_DIR moves it),
-# which each run starts afresh.
+# which each run starts afresh: it must be missing, empty or one this script
+# made (see own-dirs.sh), like the Windows build folder; any other stops the
+# run before it builds.
 #   CAPTOOLS_WINDOWS_BUILD_DIR, CAPTOOLS_WARNINGS_AS_ERRORS  as for build-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,11 +61,12 @@ if [ "${1:-}" = --second ]; then
     exit 0
 fi
 
-source scripts/own-dirs.sh
-work=$(realpath -m "${CAPTOOLS_REPRO_BUILD_DIR:-build-repro}")
-# Only a folder of this script's own makings is started afresh.
-fresh_dir "$work" copy first second '*.log'
-mkdir -p "$work/copy" "$work/second"
+command -v git >/dev/null ||
+    { echo "check-reproducible.sh: git is not installed, and the copy is made of the checkout's files" >&2; exit 1; }
+work=$(realpath -ms "${CAPTOOLS_REPRO_BUILD_DIR:-build-repro}")
+own_dir_check "${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}" CAPTOOLS_WINDOWS_BUILD_DIR
+own_dir_empty "$work" CAPTOOLS_REPRO_BUILD_DIR
+mkdir "$work/copy" "$work/second"
 
 # The first build: the Windows stage's build folder, packed again into a
 # folder of its own, and the Debian package.
@@ -132,4 +135,4 @@ if [ "$differ" -ne 0 ]; then
     echo "reproducible: the two builds differ (logs in $work)"
     exit 1
 fi
-rm -rf "$work"
+rm -rf -- "$work"

@@ -11,13 +11,17 @@ build=$(cd "$build" && pwd)
 
 source scripts/wine-env.sh
 source scripts/xvfb.sh
-prepare_wine_prefix "$build/wine-prefix"
-export CAPTOOLS_WINEPREFIX=$WINEPREFIX
 cleanup() {
-    "$wineserver" -k 2>/dev/null || true
+    if [ -n "${WINEPREFIX:-}" ]; then "$wineserver" -k 2>/dev/null || true; fi
     xvfb_stop
+    own_user_state_stop
 }
 trap cleanup EXIT
+# What wine and the programs keep per user, D-Bus included, stays in the
+# build folder.
+own_user_state "$build/user-state" CAPTOOLS_WINDOWS_BUILD_DIR
+prepare_wine_prefix "$build/wine-prefix" CAPTOOLS_WINDOWS_BUILD_DIR
+export CAPTOOLS_WINEPREFIX=$WINEPREFIX
 xvfb_start
 # One server for the whole run, so each test program starts quickly, and
 # wine's own background programs started now, away from the tests' output,

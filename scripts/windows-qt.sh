@@ -152,17 +152,24 @@ if [ -d "$target" ]; then
     echo "$target"
     exit 0
 fi
-# Under the lock no other run is building, so a folder of this naming is an
-# interrupted build's. (Older versions of this script named theirs
-# .building-XXXXXX without a lock; those are left alone.)
-find "$cache" -mindepth 1 -maxdepth 1 -type d -name '.building-qt-??????' -exec rm -rf {} +
+# Under the lock no other run is building, so a folder that this script
+# made and marked (own-dirs.sh) is an interrupted build's; its name alone
+# does not make it one.
+source scripts/own-dirs.sh
+for stale in "$cache"/.building-qt-??????; do
+    if [ -d "$stale" ] && [ ! -L "$stale" ] && [ -z "$(own_dir_problem "$stale")" ]; then rm -rf -- "$stale"; fi
+done
 
 work=$(mktemp -d "$cache/.building-qt-XXXXXX")
+own_dir "$work" CAPTOOLS_CACHE
 log=$work/build.log
 failed_log=$cache/failed-build.log
 step="preparing the build"
+apt_dir=
+cause=
 # A failed build keeps its log beside the cache; the half-built Qt goes.
 on_exit() {
+    if [ -n "$apt_dir" ]; then rm -rf "$apt_dir"; fi
     if [ -n "${work:-}" ]; then
         if cp "$log" "$failed_log" 2>/dev/null; then
             tail -n 40 "$failed_log" >&2
@@ -170,6 +177,7 @@ on_exit() {
         else
             echo "windows-qt: $step failed before the log was written" >&2
         fi
+        [ -z "$cause" ] || echo "windows-qt: $cause" >&2
         rm -rf "$work"
     fi
 }
@@ -185,27 +193,59 @@ echo "windows-qt: building Qt $source_version for Windows in $work (log: $log)" 
 # A private apt configuration for Debian's source packages, with the Debian
 # archives of the machine's own lists, which stay untouched. It reads none of
 # the machine's apt configuration, so the machine's hooks (AppStream,
-# PackageKit...) do not run on its updates.
-mkdir -p "$work/apt/conf.d" "$work/apt/sources.list.d" "$work/apt/lists/partial" \
-    "$work/apt/cache/archives/partial" "$work/source"
+# PackageKit...) do not run on its updates. Its folder is one that apt's
+# unprivileged downloader (_apt) can reach, outside a home that may be closed
+# to it, so that run as root apt downloads in its sandbox.
+apt_dir=$(mktemp -d "${TMPDIR:-/tmp}/captools-apt.XXXXXX")
+chmod 755 "$apt_dir"
+mkdir -p "$apt_dir/conf.d" "$apt_dir/sources.list.d" "$apt_dir/lists/partial" \
+    "$apt_dir/cache/archives/partial" "$apt_dir/source" "$work/source"
+if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
+    chown _apt "$apt_dir/source"
+fi
 step="reading the machine's apt sources"
-debian_sources >"$work/apt/sources.list.d/debian.sources"
-if [ ! -s "$work/apt/sources.list.d/debian.sources" ]; then
-    echo "no Debian archive in /etc/apt/sources.list or /etc/apt/sources.list.d" >>"$log"
+debian_sources >"$apt_dir/sources.list.d/debian.sources"
+if [ ! -s "$apt_dir/sources.list.d/debian.sources" ]; then
+    cause="no Debian archive (deb.debian.org, security.debian.org...) in /etc/apt/sources.list or"
+    cause+=" /etc/apt/sources.list.d, whose source packages Qt would be fetched from"
+    echo "$cause" >>"$log"
     exit 1
 fi
-cat >"$work/apt/apt.conf" <<APT
+cat >"$apt_dir/apt.conf" <<APT
 Dir::Etc::main "/dev/null";
-Dir::Etc::parts "$work/apt/conf.d";
+Dir::Etc::parts "$apt_dir/conf.d";
 Dir::Etc::sourcelist "/dev/null";
-Dir::Etc::sourceparts "$work/apt/sources.list.d";
-Dir::State::Lists "$work/apt/lists";
-Dir::Cache "$work/apt/cache";
+Dir::Etc::sourceparts "$apt_dir/sources.list.d";
+Dir::State::Lists "$apt_dir/lists";
+Dir::Cache "$apt_dir/cache";
 APT
-export APT_CONFIG=$work/apt/apt.conf
+export APT_CONFIG=$apt_dir/apt.conf
 run "apt-get update (private lists)" apt-get update -q
+# apt-get update succeeds even when it could fetch nothing, so what it
+# fetched decides; its first error names the cause.
+if ! compgen -G "$apt_dir/lists/*_Sources*" >/dev/null; then
+    errors=$(grep -E '^(W|E):' "$log" | head -n 3)
+    if grep -qiE 'Temporary failure resolving|Could not resolve|Network is unreachable|Could not connect|Connection timed out|Connection failed' "$log"; then
+        cause="no network: apt could fetch no list of Debian's source packages"
+    else
+        cause="apt fetched no list of Debian's source packages"
+    fi
+    cause+=" from $(sed -n 's/^URIs: //p' "$apt_dir/sources.list.d/debian.sources" | sort -u | paste -sd ' ')"
+    [ -z "$errors" ] || cause+=$'; apt said:\n'$errors
+    exit 1
+fi
 step="apt-get source $source_package=$source_version"
-(cd "$work/source" && apt-get source --download-only -q "$source_package=$source_version") >>"$log" 2>&1
+if ! (cd "$apt_dir/source" && apt-get source --download-only -q "$source_package=$source_version") >>"$log" 2>&1; then
+    cause="apt could not fetch the source package $source_package=$source_version (the version of"
+    cause+=" the installed qt6-base-dev)"
+    errors=$(grep -E '^(W|E):' "$log" | head -n 4)
+    [ -z "$errors" ] || cause+=$'; apt said:\n'$errors
+    exit 1
+fi
+mv "$apt_dir"/source/* "$work/source/"
+if [ "$(id -u)" -eq 0 ]; then chown -R 0:0 "$work/source"; fi
+rm -rf "$apt_dir"
+apt_dir=
 run "unpacking the Qt source" \
     dpkg-source -x "$work/source/${source_package}_${source_version#*:}.dsc" "$work/qtbase"
 rm -f "$work"/*.orig.tar.* # dpkg-source leaves a copy beside the tree
@@ -247,7 +287,7 @@ DESTDIR=$work/stage run "installing Qt" cmake --install "$work/build"
 step="moving the Qt into place"
 mv "$work/stage$fixed_name/prefix" "$work/prefix"
 
-rm -rf "$work/build" "$work/qtbase" "$work/apt" "$work/stage"
+rm -rf "$work/build" "$work/qtbase" "$work/stage"
 mv "$log" "$work/prefix/build.log"
 chmod 755 "$work"
 mv "$work" "$target"

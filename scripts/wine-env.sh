@@ -25,25 +25,28 @@ unset LANGUAGE
 
 source "$(dirname "${BASH_SOURCE[0]}")/own-dirs.sh"
 
-# prepare_wine_prefix DIR: exports WINEPREFIX=DIR, first making DIR a new 64-bit
-# prefix unless it is one already (safe when several runs start at once). DIR
-# must be missing, empty or a prefix made here: any other folder, such as
-# someone's own prefix, is refused before anything is written. A prefix is
-# marked captools-making before wine writes to it and captools-ready once
-# made, so a run that stopped half-way leaves one that the next run redoes.
+# prepare_wine_prefix DIR [SETTING]: exports WINEPREFIX=DIR, first making
+# DIR a new 64-bit prefix unless it is one already (safe when several runs
+# start at once). DIR must be missing, empty or a folder these scripts made
+# (see own-dirs.sh; SETTING, by default CAPTOOLS_WINEPREFIX, is named when it
+# is not): any other, such as someone's own prefix, is refused before
+# anything is written. A prefix is marked as its own before wine writes to
+# it and captools-ready once made, so a run that stopped half-way leaves one
+# that the next run makes anew.
 prepare_wine_prefix() {
-    if [ ! -f "$1/captools-ready" ] && [ ! -f "$1/captools-making" ] && ! holds_only "$1"; then
-        refuse_dir "$1" "not a wine prefix that these scripts made"
-        return
+    local setting=${2:-CAPTOOLS_WINEPREFIX}
+    if ! command -v "${wine[-1]}" >/dev/null; then
+        echo "${0##*/}: wine is not installed (${wine[-1]}, Debian package wine64;" \
+            "bash scripts/setup.sh windows installs it)" >&2
+        return 1
     fi
+    own_dir "$1" "$setting" || return
     export WINEPREFIX=$1
-    mkdir -p "$(dirname "$WINEPREFIX")"
     (
+        # The marker stays while the prefix is made anew, so it holds the lock.
         flock 9
         [ -f "$WINEPREFIX/captools-ready" ] && exit 0
-        if [ -f "$WINEPREFIX/captools-making" ]; then rm -rf "$WINEPREFIX"; fi
-        mkdir -p "$WINEPREFIX"
-        touch "$WINEPREFIX/captools-making"
+        own_dir_empty "$WINEPREFIX" "$setting"
         "${wine[@]}" wineboot -i >/dev/null 2>&1
         # Wine hands no QT_ variable of the Linux environment to Windows
         # programs, so Qt's settings go into the prefix's user environment:
@@ -56,5 +59,5 @@ prepare_wine_prefix() {
         "${wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         "$wineserver" -w
         touch "$WINEPREFIX/captools-ready"
-    ) 9>"$WINEPREFIX.lock"
+    ) 9<"$1/$own_marker"
 }

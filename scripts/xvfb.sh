@@ -7,20 +7,27 @@ xvfb_pid=
 # (-displayfd picks one, so parallel runs never collide), exports DISPLAY and
 # keeps the server's process id in xvfb_pid.
 xvfb_start() {
-    local pipe display=
+    local pipe display= said
+    if ! command -v Xvfb >/dev/null; then
+        echo "Xvfb is not installed (Debian package xvfb; bash scripts/setup.sh installs it)" >&2
+        return 1
+    fi
     # The server is this shell's own child, so its id is known at once; it
     # writes its display through a pipe of its own once it is ready.
     pipe=$(mktemp -d)
     mkfifo "$pipe/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$pipe/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$pipe/display" 2>"$pipe/log" &
     xvfb_pid=$!
     read -r -t 60 display <"$pipe/display" || true
-    rm -r "$pipe"
     if ! [[ $display =~ ^[0-9]+$ ]]; then
-        echo "Xvfb did not start: it gave no display" >&2
         xvfb_stop
+        said=$(tail -n 5 "$pipe/log")
+        rm -r "$pipe"
+        echo "Xvfb did not start: it gave no display${said:+; it said:}" >&2
+        [ -z "$said" ] || sed 's/^/  /' <<<"$said" >&2
         return 1
     fi
+    rm -r "$pipe"
     export DISPLAY=":$display"
     unset WAYLAND_DISPLAY
 }
