@@ -21,9 +21,10 @@
 #       uninstall leaves no file, shortcut or entry behind. With both
 #       installed, either uninstaller leaves the other's install; a second
 #       install of a scope goes into the first one's folder; under a Spanish
-#       locale the shortcuts, the entry and the installer's window speak
-#       Spanish. NAME and NAME_ES name the installer in English and Spanish;
-#       each SHORTCUT is NAME|PROGRAM|DESCRIPTION|DESCRIPTION_ES.
+#       locale the installer's and uninstaller's windows, the shortcuts and
+#       the entry speak Spanish; and the installer runs with its user's own rights, asking
+#       no one for a password. NAME and NAME_ES name the installer in English
+#       and Spanish; each SHORTCUT is NAME|PROGRAM|DESCRIPTION|DESCRIPTION_ES.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
@@ -140,6 +141,13 @@ installer)
     done
     shift
     tree=$(unpack "$zip")
+    # Wine's user is an administrator, so what someone without those rights
+    # meets shows only here: Windows starts the installer with the rights its
+    # user has, asking no one for a password, instead of demanding an
+    # administrator's ("requireAdministrator").
+    level=$(grep -a -o 'requestedExecutionLevel level="[A-Za-z]*"' "$package" | head -n 1)
+    [ "$level" = 'requestedExecutionLevel level="highestAvailable"' ] ||
+        fail "the installer's manifest asks for [$level], not for the rights its user has (highestAvailable)"
     xvfb_start
     prepare_wine_prefix "$work/prefix"
     # windows_env NAME: one of Windows' environment variables in the prefix.
@@ -229,12 +237,12 @@ installer)
         scope=${switches%% *}
         read -r -a switches <<<"${switches#* }"
         run_installer "${switches[@]}"
-        check_installed $scope "${folder[$scope]}"
+        check_installed "$scope" "${folder[$scope]}"
         echo "${switches[*]}: for $scope, the zip's $(find "$tree" -type f | wc -l) files in ${folder[$scope]}, shortcuts to them in its Start menu, its entry in ${key[$scope]} and none in ${other_key[$scope]}"
         for pair in "$@"; do
             start_program "$(unix_path "${folder[$scope]}")/${pair%%=*}.exe" "${pair#*=}"
         done
-        uninstall $scope "${folder[$scope]}"
+        uninstall "$scope" "${folder[$scope]}"
         echo "uninstalled: no file, shortcut or entry left"
     done
 
@@ -253,44 +261,55 @@ installer)
     # first install elsewhere, so that the folder tells).
     for scope in everyone me; do
         switches=(/S)
-        [ $scope = everyone ] || switches+=(/CurrentUser)
+        [ "$scope" = everyone ] || switches+=(/CurrentUser)
         moved="C:\\Tools\\captools-$scope"
         run_installer "${switches[@]}" "/D=$moved"
         run_installer "${switches[@]}"
         [ ! -e "$(unix_path "${folder[$scope]}")" ] ||
             fail "a second install for $scope went into ${folder[$scope]}, not into the first one's $moved"
-        check_installed $scope "$moved"
-        uninstall $scope "$moved"
+        check_installed "$scope" "$moved"
+        uninstall "$scope" "$moved"
         echo "a second install for $scope went into the first one's folder $moved and uninstalled from there"
     done
 
-    # In Spanish where Windows speaks Spanish: the shortcuts' descriptions and
-    # the entry's name, and the installer's window. Wine takes Windows'
-    # display language from the locale, which needs to exist here: it is made
-    # in this check's own folder rather than in the machine's.
+    # In Spanish where Windows speaks Spanish: the installer's and the
+    # uninstaller's windows, the shortcuts' descriptions and the entry's
+    # name. Wine takes Windows' display language from the locale, which needs
+    # to exist here: it is made in this check's own folder rather than in the
+    # machine's.
     mkdir "$work/locales"
     localedef -i es_ES -f UTF-8 "$work/locales/es_ES.UTF-8" ||
         fail "could not make the Spanish locale (package locales)"
     spanish=(env LOCPATH="$work/locales" LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8)
+    # spanish_window TITLE PROGRAM ARGUMENTS...: PROGRAM's window under the
+    # Spanish locale has that title.
+    spanish_window() {
+        local expected=$1 window shown
+        shift
+        "${spanish[@]}" "${wine[@]}" "$@" >"$work/window.log" 2>&1 &
+        app_pid=$!
+        window=$(wait_for_window "$app_pid" 60 --name '.') ||
+            { cat "$work/window.log" >&2; fail "$1 showed no window"; }
+        # The page's own caption, a space on the uninstaller's first page,
+        # follows the title.
+        shown=$(xdotool getwindowname "$window" | sed 's/ *$//')
+        [ "$shown" = "$expected" ] || fail "$1 under a Spanish locale shows [$shown], expected [$expected]"
+        echo "$(basename "${1//\\//}") under a Spanish locale: a window titled [$shown]"
+        kill "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+        app_pid=
+        "$wineserver" -k
+    }
+    spanish_window "Instalación de ${installer_names[1]}" "$package"
     "${spanish[@]}" "${wine[@]}" "$package" /S /CurrentUser || fail "the Spanish installer ended with $?"
     "$wineserver" -w
     check_installed me "${folder[me]}" 1
+    echo "in Spanish: the shortcuts' descriptions and the entry's name [${installer_names[1]} ...]"
+    # _?= keeps the uninstaller in its place instead of in a copy of itself.
+    spanish_window "Desinstalación de ${installer_names[1]}" "${folder[me]}\\Uninstall.exe" "_?=${folder[me]}"
     "${spanish[@]}" "${wine[@]}" "${folder[me]}\\Uninstall.exe" /S || fail "the Spanish uninstaller ended with $?"
     "$wineserver" -w
     [ ! -e "$(unix_path "${folder[me]}")" ] || fail "the Spanish uninstaller left ${folder[me]}"
-    echo "in Spanish: the shortcuts' descriptions and the entry's name [${installer_names[1]} ...]"
-    expected="Instalación de ${installer_names[1]}"
-    "${spanish[@]}" "${wine[@]}" "$package" >"$work/installer.log" 2>&1 &
-    app_pid=$!
-    window=$(wait_for_window "$app_pid" 60 --name '.') ||
-        { cat "$work/installer.log" >&2; fail "the installer showed no window"; }
-    shown=$(xdotool getwindowname "$window")
-    [ "$shown" = "$expected" ] || fail "the Spanish installer's window is titled [$shown], expected [$expected]"
-    echo "the installer's window under a Spanish locale: [$shown]"
-    kill "$app_pid" 2>/dev/null || true
-    wait "$app_pid" 2>/dev/null || true
-    app_pid=
-    "$wineserver" -k
     ;;
 *)
     fail "unknown mode $mode"
