@@ -80,12 +80,16 @@ endfunction()
 set(captools_windows_language_en 0409) # US English
 set(captools_windows_language_es 0C0A) # Spanish
 
-# captools_desktop_value(PROGRAM KEY VARIABLE): a key of the program's desktop
-# entry in the language of its interface (CAPTOOLS_LANGUAGE; the entries'
-# untranslated keys are English), which names and describes the program
-# where only one language is shown, as on Windows.
+# captools_desktop_value(PROGRAM KEY VARIABLE [LANGUAGE]): a key of the
+# program's desktop entry in the language of its interface (CAPTOOLS_LANGUAGE;
+# the entries' untranslated keys are English), which names and describes the
+# program where only one language is shown, as on Windows; or in LANGUAGE.
 function(captools_desktop_value program key variable)
-    get_property(language TARGET ${program} PROPERTY CAPTOOLS_LANGUAGE)
+    if(ARGC GREATER 3)
+        set(language ${ARGV3})
+    else()
+        get_property(language TARGET ${program} PROPERTY CAPTOOLS_LANGUAGE)
+    endif()
     set(pattern "^${key}=")
     if(NOT language STREQUAL "en")
         set(pattern "^${key}\\[${language}\\]=")

@@ -8,12 +8,23 @@
 #   check-windows-package.sh zip ZIP PROGRAM=CAPTION...
 #       each program of the unpacked zip starts, in a new wine prefix with no
 #       other DLLs on its path, and shows its window with its caption
-#   check-windows-package.sh installer INSTALLER SHORTCUT=PROGRAM... -- PROGRAM=CAPTION...
-#       a silent install (/S) puts the programs under Program Files, the
-#       named Start-menu shortcuts, each starting its program in that folder,
-#       and an installed-apps entry in place; each installed program starts
-#       with its caption; a silent uninstall leaves no file, shortcut or entry
-#       behind; and a second install goes into the first one's folder
+#   check-windows-package.sh hardening ZIP
+#       every shipped .exe and .dll has ASLR (dynamic base, with its
+#       relocations kept, and high-entropy addresses) and DEP (NX compatible)
+#   check-windows-package.sh installer INSTALLER ZIP NAME NAME_ES SHORTCUT... -- PROGRAM=CAPTION...
+#       for each scope, a silent install (/S: for everyone, as an
+#       administrator; /S /CurrentUser: for the user alone) puts the zip's
+#       files under Program Files or the user's AppData\Local\Programs, the
+#       shortcuts in that scope's Start menu, each starting its program in that
+#       folder, and an installed-apps entry under HKLM or HKCU and none in the
+#       other; each installed program starts with its caption; a silent
+#       uninstall leaves no file, shortcut or entry behind. With both
+#       installed, either uninstaller leaves the other's install; a second
+#       install of a scope goes into the first one's folder; under a Spanish
+#       locale the installer's and uninstaller's windows, the shortcuts and
+#       the entry speak Spanish; and the installer runs with its user's own rights, asking
+#       no one for a password. NAME and NAME_ES name the installer in English
+#       and Spanish; each SHORTCUT is NAME|PROGRAM|DESCRIPTION|DESCRIPTION_ES.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
@@ -86,6 +97,31 @@ imports)
     [ "$missing" -eq 0 ] || fail "the zip lacks DLLs"
     echo "every import of the $binaries shipped binaries is shipped or part of Windows"
     ;;
+hardening)
+    tree=$(unpack "$package")
+    weak=0
+    binaries=0
+    while IFS= read -r -d '' binary; do
+        binaries=$((binaries + 1))
+        headers=$(x86_64-w64-mingw32-objdump -p "$binary")
+        image=$(awk '$1 == "Characteristics" { print $2; exit }' <<<"$headers")
+        dll=$(awk '$1 == "DllCharacteristics" { print $2; exit }' <<<"$headers")
+        missing=()
+        # An image without its relocations loads at its fixed base whatever
+        # its dynamic-base flag says.
+        (((image & 0x0001) == 0)) || missing+=("relocations (stripped)")
+        (((0x$dll & 0x0040) != 0)) || missing+=("DYNAMIC_BASE")
+        (((0x$dll & 0x0020) != 0)) || missing+=("HIGH_ENTROPY_VA")
+        (((0x$dll & 0x0100) != 0)) || missing+=("NX_COMPAT")
+        if [ ${#missing[@]} -gt 0 ]; then
+            echo "${binary#"$tree"/} lacks ${missing[*]}" >&2
+            weak=1
+        fi
+    done < <(find "$tree" \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+    [ "$binaries" -gt 0 ] || fail "no .exe or .dll in the zip"
+    [ "$weak" -eq 0 ] || fail "the zip ships binaries without ASLR or DEP"
+    echo "the $binaries shipped binaries all have ASLR (dynamic base, high entropy) and DEP"
+    ;;
 zip)
     tree=$(unpack "$package")
     xvfb_start
@@ -95,75 +131,185 @@ zip)
     done
     ;;
 installer)
+    zip=$(realpath "$1")
+    installer_names=("$2" "$3")
+    shift 3
     shortcuts=()
     while [ "$1" != -- ]; do
         shortcuts+=("$1")
         shift
     done
     shift
+    tree=$(unpack "$zip")
+    # Wine's user is an administrator, so what someone without those rights
+    # meets shows only here: Windows starts the installer with the rights its
+    # user has, asking no one for a password, instead of demanding an
+    # administrator's ("requireAdministrator").
+    level=$(grep -a -o 'requestedExecutionLevel level="[A-Za-z]*"' "$package" | head -n 1)
+    [ "$level" = 'requestedExecutionLevel level="highestAvailable"' ] ||
+        fail "the installer's manifest asks for [$level], not for the rights its user has (highestAvailable)"
     xvfb_start
     prepare_wine_prefix "$work/prefix"
-    menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
-    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\captools'
+    # windows_env NAME: one of Windows' environment variables in the prefix.
+    windows_env() {
+        "${wine[@]}" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'
+    }
     # unix_path WINDOWS-PATH: where a path on drive C: is in the prefix.
     unix_path() {
         local path=${1#C:\\}
         echo "$WINEPREFIX/drive_c/${path//\\//}"
     }
-    # check_installed FOLDER: the uninstaller in FOLDER (a Windows path), each
-    # shortcut starting its program there in that working folder, and the
-    # installed-apps entry.
-    check_installed() {
-        local dir=$1 pair name program link shown
-        [ -f "$(unix_path "$dir")/Uninstall.exe" ] || fail "no Uninstall.exe in $dir"
-        for pair in "${shortcuts[@]}"; do
-            name=${pair%%=*}
-            program=${pair#*=}
-            link="$menu/$name.lnk"
-            [ -f "$link" ] || fail "no Start-menu shortcut $name"
-            shown=$(python3 "$here/read-shortcut.py" "$link" | paste -s -d '|')
-            [ "$shown" = "$dir\\$program.exe|$dir" ] ||
-                fail "the shortcut $name starts [target|working folder] [$shown], expected [$dir\\$program.exe|$dir]"
-        done
-        "${wine[@]}" reg query "$key" /v UninstallString >/dev/null 2>&1 || fail "no installed-apps entry $key"
+    entry='Software\Microsoft\Windows\CurrentVersion\Uninstall\captools'
+    # reg_value KEY NAME: a value of the registry, empty when there is none.
+    reg_value() {
+        "${wine[@]}" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+            sed -n "s/^ *$2 \{4\}REG_[A-Z_]* \{4\}//p"
     }
-    # uninstall FOLDER: a silent uninstall leaves nothing of the install.
+    # The two scopes: the folder a silent install of each goes into, its Start
+    # menu, its installed-apps entry and the other scope's.
+    declare -A folder menu key other_key
+    folder[everyone]='C:\Program Files\captools'
+    menu[everyone]=$(unix_path "$(windows_env ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs")
+    key[everyone]="HKLM\\$entry"
+    other_key[everyone]="HKCU\\$entry"
+    folder[me]="$(windows_env LOCALAPPDATA)\\Programs\\captools"
+    menu[me]=$(unix_path "$(windows_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")
+    key[me]="HKCU\\$entry"
+    other_key[me]="HKLM\\$entry"
+    [[ ${folder[me]} == 'C:\users\'*'\AppData\Local\Programs\captools' ]] ||
+        fail "the user's programs folder is ${folder[me]}, not under the user's AppData\\Local"
+
+    # run_installer SWITCHES...: a silent install, which must succeed.
+    run_installer() {
+        "${wine[@]}" "$package" "$@" || fail "the installer $* ended with $?"
+        "$wineserver" -w
+    }
+    # check_installed SCOPE DIR [LANGUAGE [BOTH]]: in DIR (a Windows path), the
+    # zip's files, the same bytes, and the uninstaller; each shortcut of
+    # SCOPE's Start menu starting its program there in that working folder,
+    # described in LANGUAGE (0 English, the default, 1 Spanish); SCOPE's
+    # installed-apps entry naming DIR, with its name in that language, and
+    # none in the other scope unless BOTH are installed.
+    check_installed() {
+        local scope=$1 dir=$2 language=${3:-0} both=${4:-} fields link shown value
+        diff -r -x Uninstall.exe "$tree" "$(unix_path "$dir")" >&2 ||
+            fail "$dir does not hold the zip's files"
+        [ -f "$(unix_path "$dir")/Uninstall.exe" ] || fail "no Uninstall.exe in $dir"
+        for shortcut in "${shortcuts[@]}"; do
+            IFS='|' read -r -a fields <<<"$shortcut"
+            link="${menu[$scope]}/${fields[0]}.lnk"
+            [ -f "$link" ] || fail "no shortcut ${fields[0]} in the Start menu of $scope"
+            shown=$(python3 "$here/read-shortcut.py" "$link" | paste -s -d '|')
+            [ "$shown" = "$dir\\${fields[1]}.exe|$dir|${fields[2 + language]}" ] ||
+                fail "the shortcut ${fields[0]} gives [target|working folder|description] [$shown], expected [$dir\\${fields[1]}.exe|$dir|${fields[2 + language]}]"
+        done
+        [ "$(reg_value "${key[$scope]}" InstallLocation)" = "$dir" ] ||
+            fail "${key[$scope]} does not name $dir as InstallLocation"
+        value=$(reg_value "${key[$scope]}" DisplayName)
+        [[ $value == "${installer_names[language]} "[0-9]* ]] ||
+            fail "${key[$scope]} gives the name [$value], expected [${installer_names[language]} VERSION]"
+        for value in DisplayVersion Publisher DisplayIcon EstimatedSize UninstallString; do
+            [ -n "$(reg_value "${key[$scope]}" $value)" ] || fail "${key[$scope]} has no $value"
+        done
+        [ -n "$both" ] || ! "${wine[@]}" reg query "${other_key[$scope]}" >/dev/null 2>&1 ||
+            fail "an install for $scope wrote ${other_key[$scope]}"
+    }
+    # uninstall SCOPE DIR: a silent uninstall leaves nothing of the install.
     uninstall() {
-        local dir=$1 pair
-        "${wine[@]}" "$dir\\Uninstall.exe" /S
+        local scope=$1 dir=$2 shortcut
+        "${wine[@]}" "$dir\\Uninstall.exe" /S || fail "the uninstaller in $dir ended with $?"
         # The uninstaller runs on from a copy of itself and returns at once.
         "$wineserver" -w
         if [ -e "$(unix_path "$dir")" ]; then
             find "$(unix_path "$dir")" >&2
             fail "the uninstaller left $dir behind"
         fi
-        for pair in "${shortcuts[@]}"; do
-            [ ! -e "$menu/${pair%%=*}.lnk" ] || fail "the uninstaller left the shortcut ${pair%%=*}"
+        for shortcut in "${shortcuts[@]}"; do
+            [ ! -e "${menu[$scope]}/${shortcut%%|*}.lnk" ] ||
+                fail "the uninstaller left the shortcut ${shortcut%%|*} in the Start menu of $scope"
         done
-        ! "${wine[@]}" reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left $key"
+        ! "${wine[@]}" reg query "${key[$scope]}" >/dev/null 2>&1 || fail "the uninstaller left ${key[$scope]}"
     }
 
-    default='C:\Program Files\captools'
-    "${wine[@]}" "$package" /S
-    "$wineserver" -w
-    check_installed "$default"
-    echo "installed $(find "$(unix_path "$default")" -type f | wc -l) files, shortcuts ${shortcuts[*]} (each starting its program in $default) and $key"
-    for pair in "$@"; do
-        start_program "$(unix_path "$default")/${pair%%=*}.exe" "${pair#*=}"
+    # Plain /S (as an administrator, which wine's user is) installs for
+    # everyone, as it always has; /CurrentUser for the user alone.
+    for switches in "everyone /S" "me /S /CurrentUser"; do
+        scope=${switches%% *}
+        read -r -a switches <<<"${switches#* }"
+        run_installer "${switches[@]}"
+        check_installed "$scope" "${folder[$scope]}"
+        echo "${switches[*]}: for $scope, the zip's $(find "$tree" -type f | wc -l) files in ${folder[$scope]}, shortcuts to them in its Start menu, its entry in ${key[$scope]} and none in ${other_key[$scope]}"
+        for pair in "$@"; do
+            start_program "$(unix_path "${folder[$scope]}")/${pair%%=*}.exe" "${pair#*=}"
+        done
+        uninstall "$scope" "${folder[$scope]}"
+        echo "uninstalled: no file, shortcut or entry left"
     done
-    uninstall "$default"
-    echo "uninstalled: no file, shortcut or entry left"
 
-    # The first install elsewhere, so that the second one's folder tells.
-    moved='C:\Tools\captools'
-    "${wine[@]}" "$package" /S "/D=$moved"
+    # Both at once: either uninstaller removes its own install and nothing
+    # of the other.
+    run_installer /S /AllUsers
+    run_installer /S /CurrentUser
+    check_installed everyone "${folder[everyone]}" 0 both
+    check_installed me "${folder[me]}" 0 both
+    uninstall me "${folder[me]}"
+    check_installed everyone "${folder[everyone]}"
+    uninstall everyone "${folder[everyone]}"
+    echo "installed for both: each uninstaller removed its own install and left the other's"
+
+    # A second install of a scope goes into the first one's folder (the
+    # first install elsewhere, so that the folder tells).
+    for scope in everyone me; do
+        switches=(/S)
+        [ "$scope" = everyone ] || switches+=(/CurrentUser)
+        moved="C:\\Tools\\captools-$scope"
+        run_installer "${switches[@]}" "/D=$moved"
+        run_installer "${switches[@]}"
+        [ ! -e "$(unix_path "${folder[$scope]}")" ] ||
+            fail "a second install for $scope went into ${folder[$scope]}, not into the first one's $moved"
+        check_installed "$scope" "$moved"
+        uninstall "$scope" "$moved"
+        echo "a second install for $scope went into the first one's folder $moved and uninstalled from there"
+    done
+
+    # In Spanish where Windows speaks Spanish: the installer's and the
+    # uninstaller's windows, the shortcuts' descriptions and the entry's
+    # name. Wine takes Windows' display language from the locale, which needs
+    # to exist here: it is made in this check's own folder rather than in the
+    # machine's.
+    mkdir "$work/locales"
+    localedef -i es_ES -f UTF-8 "$work/locales/es_ES.UTF-8" ||
+        fail "could not make the Spanish locale (package locales)"
+    spanish=(env LOCPATH="$work/locales" LC_ALL=es_ES.UTF-8 LANG=es_ES.UTF-8)
+    # spanish_window TITLE PROGRAM ARGUMENTS...: PROGRAM's window under the
+    # Spanish locale has that title.
+    spanish_window() {
+        local expected=$1 window shown
+        shift
+        "${spanish[@]}" "${wine[@]}" "$@" >"$work/window.log" 2>&1 &
+        app_pid=$!
+        window=$(wait_for_window "$app_pid" 60 --name '.') ||
+            { cat "$work/window.log" >&2; fail "$1 showed no window"; }
+        # The page's own caption, a space on the uninstaller's first page,
+        # follows the title.
+        shown=$(xdotool getwindowname "$window" | sed 's/ *$//')
+        [ "$shown" = "$expected" ] || fail "$1 under a Spanish locale shows [$shown], expected [$expected]"
+        echo "$(basename "${1//\\//}") under a Spanish locale: a window titled [$shown]"
+        kill "$app_pid" 2>/dev/null || true
+        wait "$app_pid" 2>/dev/null || true
+        app_pid=
+        "$wineserver" -k
+    }
+    spanish_window "Instalación de ${installer_names[1]}" "$package"
+    "${spanish[@]}" "${wine[@]}" "$package" /S /CurrentUser || fail "the Spanish installer ended with $?"
     "$wineserver" -w
-    "${wine[@]}" "$package" /S
+    check_installed me "${folder[me]}" 1
+    echo "in Spanish: the shortcuts' descriptions and the entry's name [${installer_names[1]} ...]"
+    # _?= keeps the uninstaller in its place instead of in a copy of itself.
+    spanish_window "Desinstalación de ${installer_names[1]}" "${folder[me]}\\Uninstall.exe" "_?=${folder[me]}"
+    "${spanish[@]}" "${wine[@]}" "${folder[me]}\\Uninstall.exe" /S || fail "the Spanish uninstaller ended with $?"
     "$wineserver" -w
-    [ ! -e "$(unix_path "$default")" ] || fail "a second install went into $default, not into the first one's $moved"
-    check_installed "$moved"
-    uninstall "$moved"
-    echo "a second install went into the first one's folder $moved and uninstalled from there"
+    [ ! -e "$(unix_path "${folder[me]}")" ] || fail "the Spanish uninstaller left ${folder[me]}"
     ;;
 *)
     fail "unknown mode $mode"

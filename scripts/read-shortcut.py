@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Prints a Windows shortcut's (.lnk) target and working folder, one a line,
-read from the Shell Link file itself: the target from its LinkInfo (the
-local base path and the common path suffix), the working folder from its
-string data."""
+"""Prints a Windows shortcut's (.lnk) target, working folder and description,
+one a line, read from the Shell Link file itself: the target from its
+LinkInfo (the local base path and the common path suffix), the working
+folder and the description from its string data."""
 import struct
 import sys
 
@@ -24,7 +24,7 @@ def c_string(data: bytes, start: int, wide: bool) -> str:
     return data[start:data.index(b"\0", start)].decode("cp1252")
 
 
-def read(data: bytes) -> tuple[str, str]:
+def read(data: bytes) -> tuple[str, str, str]:
     header_size, = struct.unpack_from("<I", data, 0)
     if header_size != 0x4C:
         raise ValueError("not a Shell Link file")
@@ -48,6 +48,7 @@ def read(data: bytes) -> tuple[str, str]:
     # The strings come in a fixed order, each only when its flag is set.
     wide = bool(flags & IS_UNICODE)
     working_dir = ""
+    description = ""
     for flag in (HAS_NAME, HAS_RELATIVE_PATH, HAS_WORKING_DIR):
         if flags & flag:
             count, = struct.unpack_from("<H", data, pos)
@@ -55,17 +56,18 @@ def read(data: bytes) -> tuple[str, str]:
             length = count * 2 if wide else count
             text = data[pos:pos + length].decode("utf-16-le" if wide else "cp1252")
             pos += length
+            # Wine counts a terminating NUL in the length.
             if flag == HAS_WORKING_DIR:
-                # Wine counts a terminating NUL in the length.
                 working_dir = text.rstrip("\0")
-    return target, working_dir
+            elif flag == HAS_NAME:
+                description = text.rstrip("\0")
+    return target, working_dir, description
 
 
 def main() -> int:
     with open(sys.argv[1], "rb") as link:
-        target, working_dir = read(link.read())
-    print(target)
-    print(working_dir)
+        for text in read(link.read()):
+            print(text)
     return 0
 
 

@@ -42,6 +42,9 @@ if [ "${1:-}" = windows ]; then
         # running the Windows programs and tests, and the installer; wine's
         # own fonts, among them Marlett, the title bar buttons' symbols
         wine64 fonts-wine:all nsis
+        # the Spanish locale's source, which the installer's check compiles
+        # into a folder of its own to run the installer in Spanish
+        locales:all
     )
 fi
 foreign=
