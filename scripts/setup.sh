@@ -29,7 +29,8 @@ packages=(
     desktop-file-utils appstream dpkg-dev:all file lintian:all devscripts
     # formatting and static checks
     clang-format clang-tidy
-    # the reproducibility check's second language (localedef's sources)
+    # Spanish, compiled by the reproducibility and installer checks into
+    # folders of their own (localedef reads these sources)
     locales:all
 )
 if [ "${1:-}" = windows ]; then
@@ -42,9 +43,6 @@ if [ "${1:-}" = windows ]; then
         # running the Windows programs and tests, and the installer; wine's
         # own fonts, among them Marlett, the title bar buttons' symbols
         wine64 fonts-wine:all nsis
-        # the Spanish locale's source, which the installer's check compiles
-        # into a folder of its own to run the installer in Spanish
-        locales:all
     )
 fi
 foreign=
