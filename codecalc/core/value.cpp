@@ -263,22 +263,17 @@ Value Add(Value a, Value b, bool negateB) {
 }
 
 // Powers that fit 64 bits.
-constexpr auto kPowersOfFive = [] {
-    std::array<std::uint64_t, 28> powers{};
+template <std::uint64_t Base, std::size_t Count>
+constexpr std::array<std::uint64_t, Count> PowersOf() {
+    std::array<std::uint64_t, Count> powers{};
     powers[0] = 1;
-    for (std::size_t n = 1; n < powers.size(); ++n) {
-        powers[n] = powers[n - 1] * 5;
+    for (std::size_t n = 1; n < Count; ++n) {
+        powers[n] = powers[n - 1] * Base;
     }
     return powers;
-}();
-constexpr auto kPowersOfTen = [] {
-    std::array<std::uint64_t, 20> powers{};
-    powers[0] = 1;
-    for (std::size_t n = 1; n < powers.size(); ++n) {
-        powers[n] = powers[n - 1] * 10;
-    }
-    return powers;
-}();
+}
+constexpr auto kPowersOfFive = PowersOf<5, 28>();
+constexpr auto kPowersOfTen = PowersOf<10, 20>();
 
 // floor(numerator x 2^shift / denominator), which must fit 64 bits, and
 // the rest against one half of the last place: the exact step of both
