@@ -6,9 +6,11 @@
 # succeeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/own-dirs.sh
+build=${CAPTOOLS_BENCH_BUILD_DIR:-build-bench}
+own_build_dir "$build" CAPTOOLS_BENCH_BUILD_DIR # missing, empty or ours; see own-dirs.sh
 bash scripts/setup.sh
 
-build=${CAPTOOLS_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAPTOOLS_BUILD_BENCHMARKS=ON
 cmake --build "$build"
 

@@ -6,9 +6,11 @@
 #   CAPTOOLS_WARNINGS_AS_ERRORS  ON to fail on any compiler warning
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/own-dirs.sh
+build=${CAPTOOLS_S390X_BUILD_DIR:-build-s390x}
+own_build_dir "$build" CAPTOOLS_S390X_BUILD_DIR # missing, empty or ours; see own-dirs.sh
 bash scripts/setup.sh s390x
 
-build=${CAPTOOLS_S390X_BUILD_DIR:-build-s390x}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/s390x-linux-gnu.cmake" -DCAPTOOLS_BUILD_WINDOWS=OFF \
     -DCAPTOOLS_WARNINGS_AS_ERRORS="${CAPTOOLS_WARNINGS_AS_ERRORS:-OFF}"

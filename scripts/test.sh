@@ -4,6 +4,24 @@
 # checking that the release packages are reproducible.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every build folder of the run is checked before anything builds, so a
+# setting pointed at a folder that is not ours stops the run at once, not
+# after the stages before it (see own-dirs.sh). The Linux stages' own are
+# marked here; each later stage marks its own when it starts.
+source scripts/own-dirs.sh
+fuzz_build=${CAPTOOLS_FUZZ_BUILD_DIR:-build-fuzz}
+asan_build=${CAPTOOLS_ASAN_BUILD_DIR:-build-asan}
+build=${CAPTOOLS_BUILD_DIR:-build}
+for folder in CAPTOOLS_FUZZ_BUILD_DIR=build-fuzz CAPTOOLS_ASAN_BUILD_DIR=build-asan \
+    CAPTOOLS_BUILD_DIR=build CAPTOOLS_ARM64_BUILD_DIR=build-arm64 CAPTOOLS_ARMHF_BUILD_DIR=build-armhf \
+    CAPTOOLS_S390X_BUILD_DIR=build-s390x CAPTOOLS_WINDOWS_BUILD_DIR=build-windows \
+    CAPTOOLS_REPRO_BUILD_DIR=build-repro; do
+    setting=${folder%%=*}
+    own_dir_check "${!setting:-${folder#*=}}" "$setting"
+done
+own_build_dir "$fuzz_build" CAPTOOLS_FUZZ_BUILD_DIR
+own_build_dir "$asan_build" CAPTOOLS_ASAN_BUILD_DIR
+own_build_dir "$build" CAPTOOLS_BUILD_DIR
 bash scripts/setup.sh
 
 # ---- Fuzzing: each libFuzzer target of the cores for a bounded time, as
@@ -11,7 +29,6 @@ bash scripts/setup.sh
 # to the build tree; the committed seeds under fuzz/corpus are only read.
 # Each build folder below can be moved with its CAPTOOLS_*_BUILD_DIR.
 stage_start=$SECONDS
-fuzz_build=${CAPTOOLS_FUZZ_BUILD_DIR:-build-fuzz}
 fuzz_seconds=${CAPTOOLS_FUZZ_SECONDS:-20}
 cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCAPTOOLS_BUILD_WINDOWS=OFF -DCAPTOOLS_BUILD_TESTS=OFF \
@@ -59,7 +76,6 @@ fi
 # libraries only; see the file. clang-tidy is left to the normal build,
 # which reads the same code.
 stage_start=$SECONDS
-asan_build=${CAPTOOLS_ASAN_BUILD_DIR:-build-asan}
 cmake -S . -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCAPTOOLS_SANITIZE=ON -DCAPTOOLS_CLANG_TIDY=OFF
 cmake --build "$asan_build" -j "$(nproc)"
@@ -73,7 +89,6 @@ echo "sanitizer build and tests took $((SECONDS - stage_start)) s"
 # Release build that the README installs, with warnings as errors, so that it
 # stays free of them. The benchmarks are built too, and run once each as
 # tests, so that they stay working; measuring is scripts/bench.sh's job.
-build=${CAPTOOLS_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCAPTOOLS_WARNINGS_AS_ERRORS=ON \
     -DCAPTOOLS_BUILD_BENCHMARKS=ON
 cmake --build "$build"

@@ -77,7 +77,9 @@ chmod +x "$bin"/*
 (cd "$checkout" && git init -q && git add -A)
 export PATH=$bin:$PATH SOURCE_DATE_EPOCH=1700000000
 unset CAPTOOLS_WINDOWS_BUILD_DIR CAPTOOLS_WINDOWS_DIST_DIR CAPTOOLS_DEB_BUILD_DIR CAPTOOLS_DEB_DIST_DIR \
-    CAPTOOLS_ARM64_BUILD_DIR CAPTOOLS_ARM64_DIST_DIR CAPTOOLS_REPRO_BUILD_DIR
+    CAPTOOLS_ARM64_BUILD_DIR CAPTOOLS_ARM64_DIST_DIR CAPTOOLS_ARMHF_BUILD_DIR CAPTOOLS_ARMHF_DIST_DIR \
+    CAPTOOLS_REPRO_BUILD_DIR CAPTOOLS_FUZZ_BUILD_DIR CAPTOOLS_ASAN_BUILD_DIR CAPTOOLS_BUILD_DIR \
+    CAPTOOLS_S390X_BUILD_DIR CAPTOOLS_BENCH_BUILD_DIR
 
 # ---- What each row finds in its folder T (and in O, another tree of the
 # user's beside it).
@@ -143,6 +145,12 @@ rows=(
     "another project's build folder|build-windows.sh|CAPTOOLS_WINDOWS_BUILD_DIR|other_project|refuse|build folder of another source tree"
     "another project's cache in a marked folder|build-windows.sh|CAPTOOLS_WINDOWS_BUILD_DIR|marked_other_project|refuse|CMake cache belongs to another source tree"
     "user's folder as the arm64 build folder|build-arm64.sh|CAPTOOLS_ARM64_BUILD_DIR|user_folder|refuse|holds files"
+    "user's folder as the armhf build folder|build-armhf.sh|CAPTOOLS_ARMHF_BUILD_DIR|user_folder|refuse|holds files"
+    "user's folder as the test run's build folder|test.sh|CAPTOOLS_BUILD_DIR|user_folder|refuse|holds files"
+    "another project's build folder as the Windows stage's, at the test run's start|test.sh|CAPTOOLS_WINDOWS_BUILD_DIR|other_project|refuse|build folder of another source tree"
+    "user's folder as the big-endian stage's build folder|test-s390x.sh|CAPTOOLS_S390X_BUILD_DIR|user_folder|refuse|holds files"
+    "user's folder as the benchmarks' build folder|bench.sh|CAPTOOLS_BENCH_BUILD_DIR|user_folder|refuse|holds files"
+    "user's folder as the programs' build folder|run.sh|CAPTOOLS_BUILD_DIR|user_folder|refuse|holds files"
     ".log files as the reproducibility folder|check-reproducible.sh|CAPTOOLS_REPRO_BUILD_DIR|logs|refuse|holds files"
     "only a copy/ of the user's as the reproducibility folder|check-reproducible.sh|CAPTOOLS_REPRO_BUILD_DIR|nested_copy|refuse|holds files"
     "user's folder as the Windows release folder|build-windows.sh|CAPTOOLS_WINDOWS_DIST_DIR|user_folder|refuse|no list of them"
@@ -197,6 +205,7 @@ for row in "${rows[@]}"; do
     settings=(CAPTOOLS_WINDOWS_BUILD_DIR="$own/windows-build" CAPTOOLS_WINDOWS_DIST_DIR="$own/windows-dist"
         CAPTOOLS_DEB_BUILD_DIR="$own/deb-build" CAPTOOLS_DEB_DIST_DIR="$own/deb-dist"
         CAPTOOLS_ARM64_BUILD_DIR="$own/arm64-build" CAPTOOLS_ARM64_DIST_DIR="$own/arm64-dist"
+        CAPTOOLS_ARMHF_BUILD_DIR="$own/armhf-build" CAPTOOLS_ARMHF_DIST_DIR="$own/armhf-dist"
         CAPTOOLS_REPRO_BUILD_DIR="$own/repro" "$setting=$T")
     [ "$flag" != fail ] || settings+=(FAIL_BUILD=1)
     before=$(snapshot "$work/user")
