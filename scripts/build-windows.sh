@@ -3,7 +3,7 @@
 # dist/: the portable zip, the installer, and the exact Debian source of the
 # Qt they ship, with the toolchain file and configure line it was built with,
 # and their SHA256SUMS. The packages are reproducible (see release.sh).
-# The first run builds that Qt (about 5 minutes on 15 cores, 15 on 2) into
+# The first run builds that Qt (about 5 minutes on 15 cores, 18 on 2) into
 # a cache outside the checkout; later runs reuse it.
 #   CAPTOOLS_CACHE               the Qt cache (default ~/.cache/captools)
 #   CAPTOOLS_WINDOWS_BUILD_DIR   the build folder (default build-windows)
