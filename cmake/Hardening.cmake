@@ -2,7 +2,8 @@
 # like the warnings: what Debian builds its own packages with
 # (dpkg-buildflags with hardening=+all) on every Linux build, whatever the
 # processor. Windows keeps what MinGW's linker gives (ASLR with high
-# entropy, DEP); there the target is empty.
+# entropy, DEP); there the target is empty. What is left out and how the
+# packages are checked: docs/RELEASING.md, "Hardening".
 add_library(captools_hardening INTERFACE)
 add_library(captools::hardening ALIAS captools_hardening)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
