@@ -25,7 +25,9 @@ import tempfile
 import time
 
 TARGET = 1.15
-MAP_TIMEOUT_S = 20.0
+# Bounds only a hung program reaches, on a loaded 2-core machine too.
+MAP_TIMEOUT_S = 120.0
+EXIT_TIMEOUT_S = 120.0
 # Time after the map for the first frame to be painted before memory is read.
 SETTLE_S = 0.3
 
@@ -151,7 +153,7 @@ def start_once(display, command, env):
         time.sleep(SETTLE_S)
         memory = peak_memory_kib(process.pid)
         display.ask_to_close(window)
-        status = process.wait(timeout=10)
+        status = process.wait(timeout=EXIT_TIMEOUT_S)
         if status != 0:
             raise RuntimeError(f"{command[0]}: exit status {status} after closing")
         return (mapped_at - started) * 1000.0, memory
@@ -163,8 +165,10 @@ def start_once(display, command, env):
 
 def start_xvfb():
     read_end, write_end = os.pipe()
+    # No reset when the last client leaves; see scripts/xvfb.sh.
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+         "-noreset"],
         pass_fds=[write_end], stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as pipe:

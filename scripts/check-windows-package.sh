@@ -63,8 +63,7 @@ start_program() {
     local exe=$1 caption=$2 window shown
     "${wine[@]}" "$exe" >"$work/program.log" 2>&1 &
     app_pid=$!
-    # The first start in a new prefix may take a while.
-    window=$(wait_for_window "$app_pid" 60 --name '.') ||
+    window=$(wait_for_window "$app_pid" "$xvfb_wait_seconds" --name '.') ||
         { cat "$work/program.log" >&2; fail "$exe showed no window"; }
     shown=$(xdotool getwindowname "$window")
     [ "$shown" = "$caption" ] || fail "$exe shows [$shown], expected [$caption]"
@@ -288,7 +287,7 @@ installer)
         shift
         "${spanish[@]}" "${wine[@]}" "$@" >"$work/window.log" 2>&1 &
         app_pid=$!
-        window=$(wait_for_window "$app_pid" 60 --name '.') ||
+        window=$(wait_for_window "$app_pid" "$xvfb_wait_seconds" --name '.') ||
             { cat "$work/window.log" >&2; fail "$1 showed no window"; }
         # The page's own caption, a space on the uninstaller's first page,
         # follows the title.

@@ -82,7 +82,7 @@ shoot() {
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale LC_ALL=C.UTF-8 LANG=C.UTF-8 "$program" &
     app_pid=$!
     local window
-    window=$(wait_for_window "$app_pid" 10) || { echo "$name: no window" >&2; return 1; }
+    window=$(wait_for_window "$app_pid" "$xvfb_wait_seconds") || { echo "$name: no window" >&2; return 1; }
     grab "$name" "$window" "$output"
     stop
 }
@@ -120,7 +120,7 @@ shoot_windows() {
     "${wine[@]}" "$program" &
     app_pid=$!
     local window
-    window=$(wait_for_window "$app_pid" 60 --name .) || { echo "$name: no window" >&2; return 1; }
+    window=$(wait_for_window "$app_pid" "$xvfb_wait_seconds" --name .) || { echo "$name: no window" >&2; return 1; }
     grab "$name" "$window" "docs/$name-windows$suffix.png"
     stop
 }

@@ -23,8 +23,7 @@ trap cleanup EXIT
 xvfb_start
 QT_QPA_PLATFORM=xcb "$@" &
 app_pid=$!
-# Generous: under an emulator on a busy machine a start takes seconds.
-window=$(wait_for_window "$app_pid" 30)
+window=$(wait_for_window "$app_pid" "$xvfb_wait_seconds")
 
 caption=$(xdotool getwindowname "$window")
 if [ "$caption" != "$expected" ]; then
@@ -35,7 +34,7 @@ xwininfo -id "$window" | grep -q 'Map State: IsViewable' || { echo "window not v
 echo "window $window mapped with caption [$caption]"
 
 python3 "$(dirname "$0")/close-window.py" "$window"
-for _ in $(seq 50); do
+for ((tries = 0; tries < xvfb_wait_seconds * 10; tries++)); do
     if ! kill -0 "$app_pid" 2>/dev/null; then
         status=0
         wait "$app_pid" || status=$?
@@ -45,5 +44,5 @@ for _ in $(seq 50); do
     fi
     sleep 0.1
 done
-echo "program still running 5 s after its window was closed"
+echo "program still running $xvfb_wait_seconds s after its window was closed"
 exit 1

@@ -2,10 +2,20 @@
 # and waiting for a program's window to map on it.
 
 xvfb_pid=
+# How long a window may take to map, and a closed program to end: a bound
+# that only a hung program reaches, since a start under an emulator on a
+# loaded 2-core machine takes seconds, and wine's first start in a new prefix
+# longer.
+xvfb_wait_seconds=120
 
 # xvfb_start [WIDTHxHEIGHT]: starts a virtual X server on a free display
 # (-displayfd picks one, so parallel runs never collide), exports DISPLAY and
-# keeps the server's process id in xvfb_pid.
+# keeps the server's process id in xvfb_pid. The server never resets: by
+# default an X server resets when its last client leaves, and a program
+# connecting during that reset is dropped before its setup ("could not
+# connect to display"). A waiter polling with xdotool is such a last client
+# every tenth of a second, and a program slowed down by an emulator often
+# connects just then.
 xvfb_start() {
     local pipe display= said
     if ! command -v Xvfb >/dev/null; then
@@ -16,7 +26,7 @@ xvfb_start() {
     # writes its display through a pipe of its own once it is ready.
     pipe=$(mktemp -d)
     mkfifo "$pipe/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$pipe/display" 2>"$pipe/log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset 3>"$pipe/display" 2>"$pipe/log" &
     xvfb_pid=$!
     read -r -t 60 display <"$pipe/display" || true
     if ! [[ $display =~ ^[0-9]+$ ]]; then

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # xvfb_start keeps the X server's own process id with a display that
 # answers, and xvfb_stop returns only once that server has ended, also when
-# it is called from a shell other than the server's parent.
+# it is called from a shell other than the server's parent; and the server
+# keeps its state when its last client leaves (a reset would drop a program
+# that connects meanwhile).
 set -euo pipefail
 source "$(dirname "$0")/../xvfb.sh"
 trap xvfb_stop EXIT
@@ -28,5 +30,16 @@ for round in parent subshell; do
     fi
 done
 
+# A reset clears the root window's properties: one set by a client that then
+# leaves must still be there for the next.
+xvfb_start
+xprop -root -f _CAPTOOLS_KEPT 8s -set _CAPTOOLS_KEPT kept || fail "xprop could not set a root property"
+for _ in 1 2 3; do
+    xdotool getdisplaygeometry >/dev/null 2>&1 || fail "display $DISPLAY did not answer after a client left"
+done
+xprop -root _CAPTOOLS_KEPT | grep -q '"kept"' || fail "the server reset when its last client left"
+xvfb_stop
+
 [ "$failures" -eq 0 ] || exit 1
-echo "each server was Xvfb itself, answered on its display and had ended when xvfb_stop returned"
+echo "each server was Xvfb itself, answered on its display, kept its state" \
+    "when its last client left, and had ended when xvfb_stop returned"
