@@ -65,7 +65,11 @@ Unpacked Unpack(Value v) {
     const long long lastBit =
         field == 0 ? kDenormalLastBit : static_cast<long long>(field) - kBias - 63;
     if (v.Significand() == 0) {
-        return {v.SignBit(), 0, lastBit}; // a pseudo-zero: nothing to normalize
+        // Not reached: a zero significand is a zero, or with any other
+        // exponent field an invalid encoding (an unnormal, or the
+        // pseudo-infinity), and every caller takes those first. Kept so
+        // that the shift below never counts the zeros of a zero word.
+        return {v.SignBit(), 0, lastBit};
     }
     const int shift = std::countl_zero(v.Significand());
     return {v.SignBit(), v.Significand() << shift, lastBit - shift};
@@ -232,9 +236,14 @@ ExactQuotient DivideExactly(Wide numerator, int shift) {
 }
 
 // Beyond the first this many significant digits a number's place among the
-// Values and their midpoints is set: those have at most 11516 (a midpoint
-// of denormals, an odd multiple of 2^-16446, has as many as 5^16446 x 2^65).
-// Any further non-zero digit can stand in for all of them.
+// Values and their midpoints is set. A Value has at most 11514 significant
+// digits, a midpoint between two at most 11515: an odd multiple m x 2^-k
+// has the digits of m x 5^k, and that many are reached only near the
+// smallest normal value: by the midpoints m x 2^-16446 from m =
+// 5486668102821654497 (about 0.59 x 2^-16382, among the larger denormals)
+// through the lowest normal binade to 2^-16381, and by those m x 2^-16445
+// of the next binade from m = 27433340514108272483 (about 1.49 x 2^-16381)
+// to 2^-16380. Any further non-zero digit can stand in for all of them.
 constexpr std::size_t kKeptDigits = 11600;
 
 } // namespace

@@ -105,6 +105,53 @@ TEST(FromDecimal, RefusesAnythingButDigits) {
     }
 }
 
+// The ends of the range: a number above the largest value but below the
+// midpoint to 2^16384 rounds down to it, as the C library reads it; from
+// the midpoint on (a tie goes to the even 2^16384) nothing reads. Below the
+// smallest denormal nothing reads, not even from half of it.
+struct RangeEndCase {
+    const char* name;
+    const char* digits;
+    long long exponent;
+    std::optional<Value> value;
+};
+
+void PrintTo(const RangeEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FromDecimalAtTheEnds : public testing::TestWithParam<RangeEndCase> {};
+
+TEST_P(FromDecimalAtTheEnds, RoundsToTheLastValueOrGivesNone) {
+    const RangeEndCase& c = GetParam();
+    const std::optional<Value> read = Value::FromDecimal(c.digits, c.exponent);
+    ASSERT_EQ(read.has_value(), c.value.has_value());
+    if (c.value) {
+        EXPECT_TRUE(read->SameBits(*c.value)) << testing::PrintToString(*read);
+    }
+}
+
+// The largest value is 1.18973149535723176502126...E4932, the midpoint above
+// it 1.18973149535723176505351...E4932, the smallest denormal
+// 3.64519953188247460252840...E-4951.
+INSTANTIATE_TEST_SUITE_P(
+    Range, FromDecimalAtTheEnds,
+    testing::Values(RangeEndCase{"just_below_the_largest_value", "118973149535723176502", 4912,
+                                 std::numeric_limits<Value>::max()},
+                    RangeEndCase{"above_the_largest_value_rounds_down_to_it",
+                                 "1189731495357231765035", 4911, std::numeric_limits<Value>::max()},
+                    RangeEndCase{"just_below_the_midpoint_rounds_down", "11897314953572317650535",
+                                 4910, std::numeric_limits<Value>::max()},
+                    RangeEndCase{"just_above_the_midpoint_is_none", "11897314953572317650536", 4910,
+                                 std::nullopt},
+                    RangeEndCase{"just_above_the_smallest_denormal", "36451995318824746026", -4970,
+                                 std::numeric_limits<Value>::denorm_min()},
+                    RangeEndCase{"just_below_the_smallest_denormal_is_none", "36451995318824746025",
+                                 -4970, std::nullopt},
+                    RangeEndCase{"half_of_the_smallest_denormal_is_none", "18225997659412373013",
+                                 -4970, std::nullopt}),
+    testsupport::CaseName());
+
 // 1 + 2^-64, exactly halfway between 1 and the next value, is decided by
 // digits far beyond those that FromDecimal works with.
 TEST(FromDecimal, DigitsFarBeyondTheKeptOnesStillDecideTheRounding) {
