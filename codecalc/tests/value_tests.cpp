@@ -14,6 +14,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace codecalc {
 namespace {
@@ -237,6 +238,33 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"first_exact_scaling", "9", "", -4932},
                     RuleCase{"below_the_smallest_denormal", "1", "", -4952}),
     testsupport::CaseName());
+
+// Every text of up to five characters from those that matter to the
+// grammar, with either separator: accepted or refused as the rule's grammar
+// table says, and the same bits.
+TEST(ParseValue, FollowsTheRulesGrammarOnEveryShortText) {
+    constexpr std::string_view kAlphabet = " +-059.,eEx";
+    for (const char separator : {'.', ','}) {
+        std::string text;
+        const auto visit = [&](const auto& self, std::size_t length) -> void {
+            const std::optional<Value> rule = readingrule::ReadText(text, separator);
+            const std::optional<Value> read = TryParseValue(text, separator);
+            ASSERT_EQ(read.has_value(), rule.has_value()) << '"' << text << '"' << separator;
+            if (rule) {
+                ASSERT_TRUE(read->SameBits(*rule)) << '"' << text << '"' << separator;
+            }
+            if (length == 5) {
+                return;
+            }
+            for (const char c : kAlphabet) {
+                text.push_back(c);
+                self(self, length + 1);
+                text.pop_back();
+            }
+        };
+        visit(visit, 0);
+    }
+}
 
 // Texts as a technician types them, and longer ones: 1 to 25 digits, a
 // fraction or not, an exponent or not, magnitudes from 10^-45 to 10^45.
