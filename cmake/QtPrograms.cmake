@@ -35,6 +35,18 @@ function(captools_add_window_test name)
     endif()
 endfunction()
 
+# captools_add_monkey_test(NAME SOURCE... LINK WINDOW_LIBRARY): a window test
+# that runs a seeded monkey. Its length is a count of actions
+# (MONKEY_ACTIONS), not a time; Qt Test's own limit per test function, 5
+# minutes unless QTEST_FUNCTION_TIMEOUT says otherwise, is widened to 30 so
+# that no machine misses it: a monkey takes about a second natively and up
+# to half a minute under qemu, and a hung one still ends well within a CI
+# job's time.
+function(captools_add_monkey_test name)
+    captools_add_window_test(${name} ${ARGN})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT QTEST_FUNCTION_TIMEOUT=1800000)
+endfunction()
+
 # captools_add_scaled_window_test(TEST SCALE FUNCTION...): runs the named
 # test functions of the window test TEST again with QT_SCALE_FACTOR=SCALE,
 # registered as TEST_at_SCALEx.

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 using codecalc::ConversionError;
 using codecalc::OverflowError;
@@ -23,8 +25,9 @@ std::string ZeroText(char separator) {
     return std::string("0") + separator + std::string(12, '0');
 }
 
-// The reading rule, recognised separately from the parser under test. On a
-// match, `canonical` is the same number in the C library's notation.
+// The reading rule, recognised by its grammar table (reading_rule.h), not
+// by the parser's own shape. On a match, `canonical` is the same number in
+// the C library's notation.
 struct NumberShape {
     bool matches = false;
     bool negative = false;
@@ -39,68 +42,23 @@ struct NumberShape {
 
 NumberShape ShapeOf(std::string_view text, char separator) {
     NumberShape shape;
-    std::size_t i = 0;
-    const auto blanks = [&] {
-        while (i < text.size() && text[i] == ' ') {
-            ++i;
-        }
-    };
-    const auto sign = [&] {
-        const bool minus = i < text.size() && text[i] == '-';
-        if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-            ++i;
-        }
-        return minus;
-    };
-    const auto digit = [&] {
-        if (i < text.size() && IsDigit(text[i])) {
-            if (text[i] != '0') {
-                shape.allZero = false;
-            }
-            if (!shape.allZero) {
-                ++shape.mantissaDigits;
-            }
-            shape.canonical += text[i++];
-            return true;
-        }
-        return false;
-    };
-
-    blanks();
-    shape.negative = sign();
-    shape.canonical = shape.negative ? "-0" : "0";
-    bool any = false;
-    const std::size_t integerStart = i;
-    while (digit()) {
-        any = true;
-    }
-    shape.integerDigits = text.substr(integerStart, i - integerStart);
-    shape.canonical += '.';
-    if (i < text.size() && text[i] == separator) {
-        any = true;
-        const std::size_t fractionStart = ++i;
-        while (digit()) {
-            --shape.scale;
-        }
-        shape.fractionDigits = text.substr(fractionStart, i - fractionStart);
-    }
-    if (!any) {
+    const std::optional<readingrule::NumberFields> fields = readingrule::Split(text, separator);
+    if (!fields) {
         return shape;
     }
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        const bool minus = sign();
-        long long exponent = 0;
-        for (; i < text.size() && IsDigit(text[i]); ++i) {
-            exponent = std::min(exponent * 10 + (text[i] - '0'), 10'000'000LL);
-        }
-        exponent = minus ? -exponent : exponent;
-        shape.exponent = exponent;
-        shape.scale += exponent;
-        shape.canonical += 'e' + std::to_string(exponent);
-    }
-    blanks();
-    shape.matches = i == text.size();
+    shape.matches = true;
+    shape.negative = fields->negative;
+    shape.integerDigits = fields->integerDigits;
+    shape.fractionDigits = fields->fractionDigits;
+    shape.exponent = fields->exponent;
+    const std::string digits = std::string(shape.integerDigits) + std::string(shape.fractionDigits);
+    const std::size_t first = digits.find_first_not_of('0');
+    shape.allZero = first == std::string::npos;
+    shape.mantissaDigits = shape.allZero ? 0 : digits.size() - first;
+    shape.scale = shape.exponent - static_cast<long long>(shape.fractionDigits.size());
+    shape.canonical = std::string(shape.negative ? "-0" : "0") + std::string(shape.integerDigits) +
+                      '.' + std::string(shape.fractionDigits) + 'e' +
+                      std::to_string(shape.exponent);
     return shape;
 }
 

@@ -100,6 +100,68 @@ private:
     QStringList characters_;
 };
 
+// The kinds of action the monkeys do, each program those it has.
+enum class ActionKind {
+    kType,      // a character typed where the focus is
+    kKey,       // an editing, moving or clipboard key
+    kTab,       // Tab or Shift+Tab
+    kClipboard, // a new text on the clipboard
+    kPaste,     // a paste into a field, by its menu or as the menu does it
+    kCompose,   // text committed by an input method
+    kWipe,      // a field emptied by selecting to its start
+    kClick,     // a click on a control or the window
+    kButton,    // a click on the calculator's "Calcular"
+    kList,      // the unit list opened, moved in, closed
+    kWheel,     // the mouse wheel over the unit list
+    kTimer,     // a banner timer's tick
+    kMinimize,  // the window minimized and restored
+    kMove,      // the pointer moved over the window
+};
+
+enum class Monkey { kCalculator, kConverter };
+
+struct ActionWeight {
+    ActionKind kind;
+    int calculator; // in hundredths of the calculator monkey's actions
+    int converter;  // and of the converter monkey's
+};
+
+// The two monkeys' mix of actions, in the order in which a roll of the dice
+// is counted off (which a seed's run depends on). Each column adds up to 100.
+inline constexpr ActionWeight kActionWeights[] = {
+    {ActionKind::kType, 30, 30},    {ActionKind::kKey, 25, 22},  {ActionKind::kTab, 8, 8},
+    {ActionKind::kClipboard, 4, 4}, {ActionKind::kPaste, 5, 8},  {ActionKind::kCompose, 0, 4},
+    {ActionKind::kWipe, 0, 3},      {ActionKind::kClick, 10, 7}, {ActionKind::kButton, 4, 0},
+    {ActionKind::kList, 3, 0},      {ActionKind::kWheel, 2, 0},  {ActionKind::kTimer, 6, 0},
+    {ActionKind::kMinimize, 1, 0},  {ActionKind::kMove, 2, 14},
+};
+
+constexpr int WeightIn(const ActionWeight& row, Monkey monkey) {
+    return monkey == Monkey::kCalculator ? row.calculator : row.converter;
+}
+
+constexpr int TotalWeight(Monkey monkey) {
+    int total = 0;
+    for (const ActionWeight& row : kActionWeights) {
+        total += WeightIn(row, monkey);
+    }
+    return total;
+}
+static_assert(TotalWeight(Monkey::kCalculator) == 100 && TotalWeight(Monkey::kConverter) == 100);
+
+// The kind of the monkey's next action: one roll of the dice.
+inline ActionKind DrawAction(MonkeyRandom& random, Monkey monkey) {
+    int roll = random.Below(TotalWeight(monkey));
+    for (const ActionWeight& row : kActionWeights) {
+        const int weight = WeightIn(row, monkey);
+        if (roll < weight) {
+            return row.kind;
+        }
+        roll -= weight;
+    }
+    return ActionKind::kMove; // not reached: the roll is below the total
+}
+
 // Told where, in window coordinates, a click left the pointer.
 using PointerMoved = std::function<void(const QPoint&)>;
 
@@ -365,7 +427,11 @@ RunMonkey(MonkeyRun& run, QWidget* window, ModalWatcher& watcher,
           const std::function<QString()>& act,
           const std::function<QString(const std::vector<SeenDialog>&)>& brokenInvariant) {
     window->show();
-    if (!QTest::qWaitForWindowActive(window)) {
+    // The run is bounded by its count of actions, not by the clock: the wait
+    // ends as soon as the window is active, and its bound only catches a
+    // window that never becomes so, however slow the machine or emulator.
+    constexpr int kActivationWaitMs = 120'000;
+    if (!QTest::qWaitForWindowActive(window, kActivationWaitMs)) {
         return QStringLiteral("the window did not become active");
     }
     for (int index = 0; index < run.count(); ++index) {

@@ -70,9 +70,11 @@ public:
 // separator, an optional exponent, blanks. The digits are scaled by one
 // power of ten; where that power is below the normal range (10^-4932 and
 // smaller), the digits are scaled exactly instead and rounded once, so that
-// "1E-4933" gives the nearest denormal. Throws ConversionError, also for a number below
-// the smallest denormal or above the largest value, or a mantissa that
-// overflows by itself.
+// "1E-4933" gives the nearest denormal. The exponent marker may stand without
+// digits ("1e", "1E-"): exponent 0. Throws ConversionError, also for a number
+// below the smallest denormal, one whose reading rounds to infinity (just
+// above the largest value a number may still round down to it), or a
+// mantissa that overflows by itself.
 [[nodiscard]] Value ParseValue(std::string_view text, char decimalSeparator);
 
 // ParseValue for a text that need only be checked: no value where ParseValue
@@ -81,11 +83,16 @@ public:
 
 // The value field's text: fixed notation with 12 decimals and at most 15
 // significant digits ("0.100000000000"), or, from 10^15 up, the scientific
-// form without trailing zeros ("1E15", "-1.5E20"). A negative value keeps its
-// sign even when it rounds away (-4E-13 gives "-0.000000000000"); one of
-// magnitude below 10^-13, and -0 itself, give a plain "0.000000000000". No
-// operation yields NaN or infinity (overflow is raised), but they write as
-// "NAN" and "INF" / "-INF", which read back as errors, not as numbers.
+// form without trailing zeros ("1E15", "-1.5E20"). The digits are rounded
+// twice: the value correctly to 18 significant digits, then those half up
+// to the digits shown. So they depend on the value alone, but are not
+// always the value correctly rounded to them: 0.12345678901249999995 is
+// 0.123456789012500000 at 18 digits and shows "0.123456789013". A negative
+// value keeps its sign even when it rounds away (-4E-13 gives
+// "-0.000000000000"); one of magnitude below 10^-13, and -0 itself, give a
+// plain "0.000000000000". No operation yields NaN or infinity (overflow is
+// raised), but they write as "NAN" and "INF" / "-INF", which read back as
+// errors, not as numbers.
 [[nodiscard]] std::string FormatValue(Value value, char decimalSeparator);
 
 } // namespace codecalc

@@ -1,6 +1,7 @@
 #include "value.h"
 
 #include "big_integer.h"
+#include "value_primitives.h"
 
 #include <algorithm>
 #include <array>
@@ -15,13 +16,23 @@ namespace codecalc {
 
 namespace {
 
+using primitives::AddWithCarry;
+using primitives::Carried;
+using primitives::DivideWide;
+using primitives::Multiply64;
+using primitives::Rest;
+using primitives::RestOf;
+using primitives::RestWithDroppedDigit;
+using primitives::ShiftLeft;
+using primitives::ShiftRightJam;
+using primitives::SubtractWithBorrow;
+using primitives::Wide;
+
 constexpr int kBias = 16383;
 constexpr unsigned kMaxField = 0x7FFF;
 constexpr std::uint16_t kSignBit = 0x8000;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
-// One half of the last place, for a rest held left-aligned in 64 bits.
-constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
 // The place of a denormal's last bit: 2^-16445, the smallest denormal.
 constexpr long long kDenormalLastBit = 1 - kBias - 63;
 
@@ -54,57 +65,14 @@ Unpacked Unpack(Value v) {
     const long long lastBit =
         field == 0 ? kDenormalLastBit : static_cast<long long>(field) - kBias - 63;
     if (v.Significand() == 0) {
-        return {v.SignBit(), 0, lastBit}; // a pseudo-zero: nothing to normalize
+        // Not reached: a zero significand is a zero, or with any other
+        // exponent field an invalid encoding (an unnormal, or the
+        // pseudo-infinity), and every caller takes those first. Kept so
+        // that the shift below never counts the zeros of a zero word.
+        return {v.SignBit(), 0, lastBit};
     }
     const int shift = std::countl_zero(v.Significand());
     return {v.SignBit(), v.Significand() << shift, lastBit - shift};
-}
-
-// high x 2^64 + low.
-struct Wide {
-    std::uint64_t high;
-    std::uint64_t low;
-};
-
-Wide ShiftLeft(Wide w, int count) { // count 0 to 127; what passes the top is lost
-    if (count >= 64) {
-        return {w.low << (count - 64), 0};
-    }
-    return count == 0 ? w : Wide{(w.high << count) | (w.low >> (64 - count)), w.low << count};
-}
-
-// w shifted right by count (any count), with every bit shifted out kept as
-// a sticky bit in bit 0, which is all a rounding needs of them.
-Wide ShiftRightJam(Wide w, long long count) {
-    if (count <= 0) {
-        return w;
-    }
-    if (count >= 128) {
-        return {0, (w.high | w.low) != 0 ? 1U : 0U};
-    }
-    const auto s = static_cast<int>(count);
-    Wide shifted{};
-    std::uint64_t lost = 0;
-    if (s < 64) {
-        shifted = {w.high >> s, (w.low >> s) | (w.high << (64 - s))};
-        lost = w.low << (64 - s);
-    } else {
-        shifted = {0, s == 64 ? w.high : w.high >> (s - 64)};
-        lost = w.low | (s == 64 ? 0U : w.high << (128 - s));
-    }
-    shifted.low |= lost != 0 ? 1U : 0U;
-    return shifted;
-}
-
-// What lies below the last kept place, against one half of it.
-enum class Rest { kNone, kBelowHalf, kExactlyHalf, kAboveHalf };
-
-// Of a rest held left-aligned in 64 bits, with a sticky bit 0.
-Rest RestOf(std::uint64_t bits) {
-    return bits == 0       ? Rest::kNone
-           : bits < kHalf  ? Rest::kBelowHalf
-           : bits == kHalf ? Rest::kExactlyHalf
-                           : Rest::kAboveHalf;
 }
 
 // To nearest, ties to even.
@@ -172,47 +140,6 @@ Value NaNResult(Value a, Value b) {
     return Quiet(rank(a) >= rank(b) ? a : b);
 }
 
-Wide Multiply64(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t a0 = a & 0xFFFFFFFFU;
-    const std::uint64_t a1 = a >> 32;
-    const std::uint64_t b0 = b & 0xFFFFFFFFU;
-    const std::uint64_t b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0;
-    const std::uint64_t p01 = a0 * b1;
-    const std::uint64_t p10 = a1 * b0;
-    const std::uint64_t p11 = a1 * b1;
-    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFFFFFFU) + (p10 & 0xFFFFFFFFU);
-    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFFFFFFU)};
-}
-
-// (high x 2^64) / divisor, for high below the divisor and a divisor with its
-// top bit set, so that the quotient fits 64 bits: two steps of long division
-// in 32-bit digits, each digit estimated from the divisor's upper half and
-// corrected at most twice.
-std::uint64_t DivideWide(std::uint64_t high, std::uint64_t divisor, std::uint64_t& remainder) {
-    constexpr std::uint64_t kDigit = 0xFFFFFFFFU;
-    const std::uint64_t upper = divisor >> 32;
-    const std::uint64_t lower = divisor & kDigit;
-    const auto digit = [&](std::uint64_t dividend) {
-        // dividend x 2^32, divided by the divisor; dividend < divisor.
-        std::uint64_t q = dividend / upper;
-        std::uint64_t r = dividend - q * upper;
-        while ((q >> 32) != 0 || q * lower > (r << 32)) {
-            --q;
-            r += upper;
-            if ((r >> 32) != 0) {
-                break;
-            }
-        }
-        // Exact modulo 2^64: the true remainder is below the divisor.
-        remainder = (dividend << 32) - q * divisor;
-        return q;
-    };
-    const std::uint64_t first = digit(high);
-    const std::uint64_t second = digit(remainder);
-    return (first << 32) | second;
-}
-
 Value Add(Value a, Value b, bool negateB) {
     if (a.IsNaN() || b.IsNaN()) {
         return NaNResult(a, b);
@@ -245,18 +172,19 @@ Value Add(Value a, Value b, bool negateB) {
     // significand shifted down by the difference of the exponents.
     const Wide aligned = ShiftRightJam({y.significand, 0}, x.exponent - y.exponent);
     const long long exponent = x.exponent - 64;
+    const Wide larger{x.significand, 0};
     if (x.negative == y.negative) {
-        Wide sum{x.significand + aligned.high, aligned.low};
-        if (sum.high < aligned.high) { // carried out of the top bit
-            sum = ShiftRightJam(sum, 1);
-            sum.high |= kIntegerBit;
-            return Round(x.negative, sum, exponent + 1);
+        const Carried sum = AddWithCarry(larger, aligned);
+        if (sum.out) { // carried out of the top bit
+            Wide shifted = ShiftRightJam(sum.value, 1);
+            shifted.high |= kIntegerBit;
+            return Round(x.negative, shifted, exponent + 1);
         }
-        return Round(x.negative, sum, exponent);
+        return Round(x.negative, sum.value, exponent);
     }
-    const std::uint64_t borrow = aligned.low != 0 ? 1U : 0U;
-    const Wide difference{x.significand - aligned.high - borrow, 0U - aligned.low};
-    if (difference.high == 0 && difference.low == 0) {
+    // x is the larger magnitude, so nothing is borrowed out of the top.
+    const Wide difference = SubtractWithBorrow(larger, aligned).value;
+    if (difference == Wide{0, 0}) {
         return Zero(false); // x - x is +0 when rounding to nearest
     }
     return Round(x.negative, difference, exponent);
@@ -308,9 +236,14 @@ ExactQuotient DivideExactly(Wide numerator, int shift) {
 }
 
 // Beyond the first this many significant digits a number's place among the
-// Values and their midpoints is set: those have at most 11516 (a midpoint
-// of denormals, an odd multiple of 2^-16446, has as many as 5^16446 x 2^65).
-// Any further non-zero digit can stand in for all of them.
+// Values and their midpoints is set. A Value has at most 11514 significant
+// digits, a midpoint between two at most 11515: an odd multiple m x 2^-k
+// has the digits of m x 5^k, and that many are reached only near the
+// smallest normal value: by the midpoints m x 2^-16446 from m =
+// 5486668102821654497 (about 0.59 x 2^-16382, among the larger denormals)
+// through the lowest normal binade to 2^-16381, and by those m x 2^-16445
+// of the next binade from m = 27433340514108272483 (about 1.49 x 2^-16381)
+// to 2^-16380. Any further non-zero digit can stand in for all of them.
 constexpr std::size_t kKeptDigits = 11600;
 
 } // namespace
@@ -578,11 +511,7 @@ Value::Decimal Value::ToDecimal(int count) const {
         const auto last = static_cast<int>(q.quotient % 10);
         q.quotient /= 10;
         ++decimalExponent;
-        q.rest = last > 5    ? Rest::kAboveHalf
-                 : last == 5 ? (q.rest == Rest::kNone ? Rest::kExactlyHalf : Rest::kAboveHalf)
-                 : last > 0  ? Rest::kBelowHalf
-                 : q.rest == Rest::kNone ? Rest::kNone
-                                         : Rest::kBelowHalf;
+        q.rest = RestWithDroppedDigit(last, q.rest);
     }
     if (RoundsUp(q.rest, (q.quotient & 1U) != 0) && ++q.quotient == limit) {
         q.quotient = limit / 10;

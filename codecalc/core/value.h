@@ -67,10 +67,14 @@ public:
     // digits: decimal digits only, any number of them, leading zeros too;
     // anything else is the caller's error and throws std::invalid_argument.
     // exponent: any value. No value when the number is not zero but below
-    // the smallest denormal, or beyond the largest finite value. Exact at any
-    // length: past the first 11600 significant digits only whether a further
-    // one is not zero counts, so the cost grows linearly from there (10^6
-    // digits take a few milliseconds).
+    // the smallest denormal, or when it rounds to infinity: from the
+    // midpoint between the largest finite value and 2^16384 up (a number
+    // between that value and the midpoint rounds down to it, as the C
+    // library's strtold reads it). Exact at any length: past the first 11600
+    // significant digits only whether a further one is not zero counts (no
+    // Value has more than 11514, no midpoint between two more than 11515),
+    // so the cost grows linearly from there (10^6 digits take a few
+    // milliseconds).
     [[nodiscard]] static std::optional<Value>
     FromDecimal(std::string_view digits, long long exponent, bool negative = false);
 

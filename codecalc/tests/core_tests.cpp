@@ -273,6 +273,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"blanks_after_the_exponent", "1E3  ", '.', 1000},
                     ParseCase{"empty_exponent", "7E", '.', 7},
                     ParseCase{"signed_empty_exponent", "7e+", '.', 7},
+                    // The exponent marker without digits, signed or not: exponent 0.
+                    ParseCase{"marker_without_digits", "1e", '.', 1},
+                    ParseCase{"marker_and_minus_without_digits", "1E-", '.', 1},
+                    ParseCase{"marker_after_the_separator", "1.e", '.', 1},
+                    ParseCase{"marker_after_the_comma_separator", "1,E", ',', 1},
+                    ParseCase{"marker_after_a_lone_separator", ".e", '.', 0},
+                    ParseCase{"marker_and_blanks", " 2.5e  ", '.', Decimal("2.5")},
+                    ParseCase{"negative_with_marker_and_minus", "-3E-", '.', -3},
                     ParseCase{"comma_separator", "1,5", ',', Decimal("1.5")},
                     ParseCase{"fraction_is_scaled", "0.125", '.', 125 * PowerOfTen(-3)},
                     ParseCase{"top_of_the_range", "1E4931", '.', PowerOfTen(4931)},
@@ -365,6 +373,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseFailure{"point_under_comma", "1.5", ','}, ParseFailure{"two_separators", "1.2.3", '.'},
         ParseFailure{"double_sign", "--1", '.'}, ParseFailure{"lone_sign", "-", '.'},
         ParseFailure{"exponent_only", "E5", '.'}, ParseFailure{"blank_inside", "1 2", '.'},
+        // The marker needs a number before it, and takes one sign at most,
+        // right after it.
+        ParseFailure{"marker_alone", "e", '.'}, ParseFailure{"sign_and_marker", "-E", '.'},
+        ParseFailure{"marker_and_sign_alone", "e-", '.'}, ParseFailure{"two_markers", "1ee", '.'},
+        ParseFailure{"two_exponent_signs", "1e+-", '.'},
+        ParseFailure{"blank_between_marker_and_digits", "1e 5", '.'},
+        ParseFailure{"blank_before_the_marker", "1 e5", '.'},
         // What follows the exponent's digits: only blanks.
         ParseFailure{"separator_after_the_exponent", "1E2.5", '.'},
         ParseFailure{"second_exponent", "1E2E3", '.'},
@@ -458,6 +473,10 @@ INSTANTIATE_TEST_SUITE_P(
                    Decimal("0.12345678901249999955"), '.', "0.123456789013"},
         FormatCase{"nineteenth_digit_4_stays", Decimal("0.12345678901249999944"), '.',
                    "0.123456789012"},
+        // Below the half of the last decimal, yet shown rounded up: the
+        // first rounding makes it the half.
+        FormatCase{"rounded_twice_not_to_the_nearest_decimal", Decimal("0.12345678901249999995"),
+                   '.', "0.123456789013"},
         // Stored just below the half, read as the half after the first rounding.
         FormatCase{"typed_half_rounds_up", Decimal("1.0000000000015"), '.', "1.000000000002"},
         FormatCase{"round_up_stops_at_the_first_kept_digit", Decimal("0.0000000000015"), '.',

@@ -151,35 +151,30 @@ QString MonkeyTest::SettlePopup(Random& random) {
 }
 
 QString MonkeyTest::Act(Random& random) {
-    const int roll = random.Below(100);
-    if (roll < 30) {
+    using testsupport::ActionKind;
+    switch (testsupport::DrawAction(random, testsupport::Monkey::kCalculator)) {
+    case ActionKind::kType: {
         const QString character = random.Character();
         return testsupport::Type(Focused(), character);
     }
-    if (roll < 55) {
+    case ActionKind::kKey:
         return Key(random);
-    }
-    if (roll < 63) {
+    case ActionKind::kTab:
         return testsupport::Tab(random, Focused());
-    }
-    if (roll < 67) {
+    case ActionKind::kClipboard:
         return testsupport::SetClipboard(random.Text(separator_));
-    }
-    if (roll < 72) {
+    case ActionKind::kPaste: {
         QLineEdit* field = random.OneIn(2) ? edit4_ : edit1_;
         return testsupport::Paste(random, form_.get(), field,
                                   [&] { return random.Text(separator_); });
     }
-    if (roll < 82) {
+    case ActionKind::kClick:
         return testsupport::Click(random, form_.get(), random.Pick(clickable_));
-    }
-    if (roll < 86) {
+    case ActionKind::kButton:
         return testsupport::Click(random, form_.get(), button_);
-    }
-    if (roll < 89) {
+    case ActionKind::kList:
         return PickInPopup(random);
-    }
-    if (roll < 91) {
+    case ActionKind::kWheel: {
         const int delta = random.OneIn(2) ? 120 : -120;
         const QPoint at(combo_->width() / 2, combo_->height() / 2);
         QWheelEvent wheel(at, combo_->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
@@ -187,7 +182,7 @@ QString MonkeyTest::Act(Random& random) {
         QApplication::sendEvent(combo_, &wheel);
         return QStringLiteral("wheel %1 over the list").arg(delta);
     }
-    if (roll < 97) {
+    case ActionKind::kTimer: {
         // Half through the timers' own timeouts, half straight to the handlers.
         const bool upper = random.OneIn(2);
         if (random.OneIn(2)) {
@@ -200,16 +195,23 @@ QString MonkeyTest::Act(Random& random) {
         upper ? form_->Timer1Timer() : form_->Timer2Timer();
         return upper ? QStringLiteral("Timer1Timer") : QStringLiteral("Timer2Timer");
     }
-    if (roll < 98) {
+    case ActionKind::kMinimize:
         // Minimized and brought back: shown again, the window keeps its unit.
         form_->showMinimized();
         QCoreApplication::processEvents();
         form_->showNormal();
         return QStringLiteral("minimize and restore");
+    case ActionKind::kMove: {
+        const QPoint point = random.PointIn(form_->size());
+        QTest::mouseMove(form_->windowHandle(), point);
+        return QStringLiteral("move to %1,%2").arg(point.x()).arg(point.y());
     }
-    const QPoint point = random.PointIn(form_->size());
-    QTest::mouseMove(form_->windowHandle(), point);
-    return QStringLiteral("move to %1,%2").arg(point.x()).arg(point.y());
+    case ActionKind::kCompose:
+    case ActionKind::kWipe:
+        break; // the converter's alone; never drawn here
+    }
+    actionFault_ = QStringLiteral("drew an action the calculator's monkey does not do");
+    return {};
 }
 
 QString MonkeyTest::BrokenInvariant(const std::vector<testsupport::SeenDialog>& dialogs) const {

@@ -14,6 +14,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace codecalc {
 namespace {
@@ -105,6 +106,53 @@ TEST(FromDecimal, RefusesAnythingButDigits) {
     }
 }
 
+// The ends of the range: a number above the largest value but below the
+// midpoint to 2^16384 rounds down to it, as the C library reads it; from
+// the midpoint on (a tie goes to the even 2^16384) nothing reads. Below the
+// smallest denormal nothing reads, not even from half of it.
+struct RangeEndCase {
+    const char* name;
+    const char* digits;
+    long long exponent;
+    std::optional<Value> value;
+};
+
+void PrintTo(const RangeEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FromDecimalAtTheEnds : public testing::TestWithParam<RangeEndCase> {};
+
+TEST_P(FromDecimalAtTheEnds, RoundsToTheLastValueOrGivesNone) {
+    const RangeEndCase& c = GetParam();
+    const std::optional<Value> read = Value::FromDecimal(c.digits, c.exponent);
+    ASSERT_EQ(read.has_value(), c.value.has_value());
+    if (c.value) {
+        EXPECT_TRUE(read->SameBits(*c.value)) << testing::PrintToString(*read);
+    }
+}
+
+// The largest value is 1.18973149535723176502126...E4932, the midpoint above
+// it 1.18973149535723176505351...E4932, the smallest denormal
+// 3.64519953188247460252840...E-4951.
+INSTANTIATE_TEST_SUITE_P(
+    Range, FromDecimalAtTheEnds,
+    testing::Values(RangeEndCase{"just_below_the_largest_value", "118973149535723176502", 4912,
+                                 std::numeric_limits<Value>::max()},
+                    RangeEndCase{"above_the_largest_value_rounds_down_to_it",
+                                 "1189731495357231765035", 4911, std::numeric_limits<Value>::max()},
+                    RangeEndCase{"just_below_the_midpoint_rounds_down", "11897314953572317650535",
+                                 4910, std::numeric_limits<Value>::max()},
+                    RangeEndCase{"just_above_the_midpoint_is_none", "11897314953572317650536", 4910,
+                                 std::nullopt},
+                    RangeEndCase{"just_above_the_smallest_denormal", "36451995318824746026", -4970,
+                                 std::numeric_limits<Value>::denorm_min()},
+                    RangeEndCase{"just_below_the_smallest_denormal_is_none", "36451995318824746025",
+                                 -4970, std::nullopt},
+                    RangeEndCase{"half_of_the_smallest_denormal_is_none", "18225997659412373013",
+                                 -4970, std::nullopt}),
+    testsupport::CaseName());
+
 // 1 + 2^-64, exactly halfway between 1 and the next value, is decided by
 // digits far beyond those that FromDecimal works with.
 TEST(FromDecimal, DigitsFarBeyondTheKeptOnesStillDecideTheRounding) {
@@ -190,6 +238,33 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{"first_exact_scaling", "9", "", -4932},
                     RuleCase{"below_the_smallest_denormal", "1", "", -4952}),
     testsupport::CaseName());
+
+// Every text of up to five characters from those that matter to the
+// grammar, with either separator: accepted or refused as the rule's grammar
+// table says, and the same bits.
+TEST(ParseValue, FollowsTheRulesGrammarOnEveryShortText) {
+    constexpr std::string_view kAlphabet = " +-059.,eEx";
+    for (const char separator : {'.', ','}) {
+        std::string text;
+        const auto visit = [&](const auto& self, std::size_t length) -> void {
+            const std::optional<Value> rule = readingrule::ReadText(text, separator);
+            const std::optional<Value> read = TryParseValue(text, separator);
+            ASSERT_EQ(read.has_value(), rule.has_value()) << '"' << text << '"' << separator;
+            if (rule) {
+                ASSERT_TRUE(read->SameBits(*rule)) << '"' << text << '"' << separator;
+            }
+            if (length == 5) {
+                return;
+            }
+            for (const char c : kAlphabet) {
+                text.push_back(c);
+                self(self, length + 1);
+                text.pop_back();
+            }
+        };
+        visit(visit, 0);
+    }
+}
 
 // Texts as a technician types them, and longer ones: 1 to 25 digits, a
 // fraction or not, an exponent or not, magnitudes from 10^-45 to 10^45.

@@ -103,6 +103,7 @@ private:
     [[nodiscard]] QStringList Texts(const std::array<QLineEdit*, kRowCount>& boxes) const;
 
     char separator_ = '.';
+    QString actionFault_; // an action that could not be done as meant
     std::unique_ptr<unitcalc::Form1> form_;
     std::array<QLineEdit*, kRowCount> inputs_{};
     std::array<QLineEdit*, kRowCount> outputs_{};
@@ -206,20 +207,17 @@ QString MonkeyTest::Compose(Random& random) {
 }
 
 QString MonkeyTest::Act(Random& random) {
-    const int roll = random.Below(100);
-    if (roll < 30) {
+    using testsupport::ActionKind;
+    switch (testsupport::DrawAction(random, testsupport::Monkey::kConverter)) {
+    case ActionKind::kType:
         return Type(random);
-    }
-    if (roll < 52) {
+    case ActionKind::kKey:
         return Key(random);
-    }
-    if (roll < 60) {
+    case ActionKind::kTab:
         return testsupport::Tab(random, Focused());
-    }
-    if (roll < 64) {
+    case ActionKind::kClipboard:
         return testsupport::SetClipboard(random.Text(separator_));
-    }
-    if (roll < 72) {
+    case ActionKind::kPaste: {
         // The pasted text goes in past the key filter.
         QLineEdit* box =
             inputs_[static_cast<std::size_t>(random.Below(static_cast<int>(kRowCount)))];
@@ -227,10 +225,9 @@ QString MonkeyTest::Act(Random& random) {
             random, form_.get(), box, [&] { return random.Text(separator_); },
             [this](const QPoint& point) { PointerAt(point); });
     }
-    if (roll < 76) {
+    case ActionKind::kCompose:
         return Compose(random);
-    }
-    if (roll < 79) {
+    case ActionKind::kWipe: {
         // Wiping a box: select to its start, then delete the selection.
         QWidget* target = Focused();
         QTest::keyClick(target, Qt::Key_End);
@@ -238,13 +235,25 @@ QString MonkeyTest::Act(Random& random) {
         QTest::keyClick(target, Qt::Key_Backspace);
         return QStringLiteral("wipe %1 with End, Shift+Home, Backspace").arg(target->objectName());
     }
-    if (roll < 86) {
+    case ActionKind::kClick:
         return Click(random, random.Pick(places_));
+    case ActionKind::kMove:
+        return Move(random, random.Pick(places_));
+    case ActionKind::kButton:
+    case ActionKind::kList:
+    case ActionKind::kWheel:
+    case ActionKind::kTimer:
+    case ActionKind::kMinimize:
+        break; // the calculator's alone; never drawn here
     }
-    return Move(random, random.Pick(places_));
+    actionFault_ = QStringLiteral("drew an action the converter's monkey does not do");
+    return {};
 }
 
 QString MonkeyTest::BrokenInvariant() const {
+    if (!actionFault_.isEmpty()) {
+        return actionFault_;
+    }
     if (!form_->isVisible()) {
         return QStringLiteral("the window closed");
     }
@@ -306,6 +315,7 @@ void MonkeyTest::randomActionsKeepTheWindowConsistent_data() {
 void MonkeyTest::randomActionsKeepTheWindowConsistent() {
     const testsupport::MonkeyRow monkeyRow = testsupport::FetchMonkeyRow();
     separator_ = monkeyRow.separator;
+    actionFault_.clear();
     testsupport::MonkeyRun run;
 
     const auto unset = qScopeGuard([this] {
