@@ -274,6 +274,10 @@ ConversionError ConversionError::Integer(std::string_view text) {
     return NotValid(text, "integer");
 }
 
+std::string_view UnitLabelWords(std::string_view label) {
+    return label.substr(0, label.find("  "));
+}
+
 Exponent UnitExponent(std::string_view label) {
     const std::string_view tail =
         label.substr(label.size() - std::min<std::size_t>(3, label.size()));
