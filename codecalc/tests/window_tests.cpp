@@ -2,6 +2,7 @@
 // units from the list, clicking "Calcular", answering the message boxes.
 
 #include "capacitance.h"
+#include "controls.h"
 #include "fonts.h"
 #include "form1.h"
 #include "guitest.h"
@@ -339,32 +340,21 @@ void Form1Test::unitListPopupIsAsWideAsTheList() {
     QTRY_VERIFY(!view->isVisible());
 }
 
+// Each control where the table of controls puts it, in its font, with its
+// text; the pictures take their own size (pictures_data).
 void Form1Test::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("text");
-
-    using codecalc::publisher::kContactAddress;
-    using codecalc::publisher::kWebAddress;
-    const auto row = [](const char* name, QRect geometry, int pixelSize, bool bold,
-                        const QString& text) {
-        QTest::newRow(name) << QString::fromLatin1(name) << geometry << pixelSize << bold << text;
-    };
-    row("Label4", {4, 20, 70, 19}, 16, true, "Capacidad");
-    row("Edit4", {88, 17, 135, 24}, 13, true, "0");
-    row("ComboBox4", {230, 17, 219, 24}, 13, true, {});
-    row("Label5", {4, 73, 112, 19}, 16, true, "Código numérico");
-    row("Edit1", {133, 70, 52, 24}, 13, true, {});
-    row("Button1", {196, 67, 75, 25}, 11, false, "Calcular");
-    row("Label12", {499, 28, 93, 16}, 13, true, QString::fromUtf8(codecalc::publisher::kName));
-    row("Label11", {480, 124, 157, 105}, 12, true,
-        QString::fromUtf8(codecalc::publisher::kRecommendation));
-    row("Label7", {4, 192, 212, 15}, 12, true, QString::fromUtf8(codecalc::publisher::kAuthors));
-    row("Label9", {220, 192, 187, 15}, 12, true, "mail: " + QString::fromUtf8(kContactAddress));
-    row("Label10", {4, 214, 351, 15}, 12, true,
-        "Visite " + QString::fromUtf8(kWebAddress) + " - Libros y software para electrónicos");
+    for (const codecalc::controls::Control& control : codecalc::controls::Table()) {
+        if (control.kind != codecalc::controls::Kind::Picture) {
+            QTest::newRow(control.name)
+                << QString::fromLatin1(control.name) << control.geometry << control.font.pixelSize
+                << control.font.bold << control.text;
+        }
+    }
 }
 
 void Form1Test::layout() {
