@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,8 @@ private slots:
     void ticksDueTogetherSwapUpperStripFirst();
     void accessibleNames_data();
     void accessibleNames();
+    void returnOnTheFocusedButtonPressesIt_data();
+    void returnOnTheFocusedButtonPressesIt();
 
 private:
     void ShowWindow();
@@ -1142,6 +1145,45 @@ void Form1Test::accessibleNames() {
         }
         QVERIFY(labelled);
     }
+}
+
+void Form1Test::returnOnTheFocusedButtonPressesIt_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("value");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    AddRow("Return, 104", int{Qt::Key_Return}, none, "104", 1, "0.100000000000");
+    AddRow("keypad Enter, 473", int{Qt::Key_Enter}, Qt::KeyboardModifiers(Qt::KeypadModifier),
+           "473", 1, "0.047000000000");
+    AddRow("Shift+Return, 104", int{Qt::Key_Return}, Qt::KeyboardModifiers(Qt::ShiftModifier),
+           "104", 1, "0.100000000000");
+    AddRow("Return, undecodable", int{Qt::Key_Return}, none, "12", 1, "2.5");
+    AddRow("Ctrl+Return is no press", int{Qt::Key_Return},
+           Qt::KeyboardModifiers(Qt::ControlModifier), "104", 0, "2.5");
+}
+
+// As on Windows, Return presses the push button that has focus, once.
+void Form1Test::returnOnTheFocusedButtonPressesIt() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, code);
+    QFETCH(int, clicks);
+    QFETCH(QString, value);
+
+    PickUnit(uF, Pick::Keys);
+    SetValue("2.5");
+    TypeCode(code);
+    QTest::keyClick(edit1_, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button_);
+    const QSignalSpy clicked(button_, &QPushButton::clicked);
+    QTest::keyClick(button_, static_cast<Qt::Key>(key), modifiers);
+    if (value == QStringLiteral("2.5") && clicks == 1) {
+        ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::NoIcon);
+    }
+    QCOMPARE(clicked.count(), clicks);
+    QCOMPARE(edit4_->text(), value);
 }
 
 CAPTOOLS_GUI_TEST_MAIN(Form1Test)

@@ -143,6 +143,14 @@ protected:
     }
 };
 
+// Return, or keypad Enter, without Control, Alt or Meta.
+[[nodiscard]] bool IsPlainReturn(const QKeyEvent& key) {
+    const bool plain =
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+        Qt::NoModifier;
+    return plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+}
+
 [[nodiscard]] bool IsBlankOrControl(QChar character) {
     return character.unicode() <= u' ';
 }
@@ -360,6 +368,7 @@ void Form1::BuildTimers() {
 void Form1::ConnectHandlers() {
     Edit4->installEventFilter(this);
     Edit1->installEventFilter(this);
+    Button1->installEventFilter(this);
     // Any change by the user (typing, paste, cut, undo, delete) makes the
     // field's text the only thing to go by; a text set from code is no edit.
     connect(Edit4, &QLineEdit::textEdited, this, [this] { writtenValue_.reset(); });
@@ -422,16 +431,12 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
-        // Return (or Enter) in the code field presses "Calcular".
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain =
-            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
-            Qt::NoModifier;
-        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            Button1->click();
-            return true;
-        }
+    // Return (or keypad Enter) in the code field, or on the focused button,
+    // presses "Calcular", as Return presses a focused button on Windows.
+    if ((watched == Edit1 || watched == Button1) && event->type() == QEvent::KeyPress &&
+        IsPlainReturn(*static_cast<QKeyEvent*>(event))) {
+        Button1->click();
+        return true;
     }
     if (watched == Edit1 && event->type() == QEvent::MouseButtonRelease) {
         // The press has placed the caret (the release does not move it).
