@@ -4,6 +4,8 @@
 #include "publisher_settings.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBitmap>
 #include <QColor>
@@ -143,6 +145,85 @@ protected:
     }
 };
 
+// What a screen reader reads of the unit list: what Qt's own interface for a
+// selection-only combo box gives, except that the entry is read as its
+// visible words (its accessible text), not as the whole label with the
+// blanks and the exponent that the list keeps out of sight. The popup's
+// entries read their accessible text by themselves.
+class UnitListAccessible : public QAccessibleWidget {
+public:
+    explicit UnitListAccessible(QComboBox* list)
+        : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    [[nodiscard]] int childCount() const override { return 1; }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(List()->view()) : nullptr;
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child->object() == List()->view() ? 0 : -1;
+    }
+    [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override {
+        return nullptr;
+    }
+
+    [[nodiscard]] QString text(QAccessible::Text kind) const override {
+        switch (kind) {
+#ifdef Q_OS_UNIX
+        // As Qt names a combo box there: by its entry. AT-SPI tells a change
+        // of entry as a change of name; the description names the list.
+        case QAccessible::Name:
+#endif
+        case QAccessible::Value: {
+            const QString words = List()->currentData(Qt::AccessibleTextRole).toString();
+            return words.isEmpty() ? List()->currentText() : words;
+        }
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = List()->view()->isVisible();
+        return state;
+    }
+
+    [[nodiscard]] QStringList actionNames() const override {
+        return {showMenuAction(), pressAction()};
+    }
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            return;
+        }
+        if (List()->view()->isVisible()) {
+            List()->hidePopup();
+        } else {
+            List()->showPopup();
+        }
+    }
+    [[nodiscard]] QStringList keyBindingsForAction(const QString& /*action*/) const override {
+        return {};
+    }
+
+private:
+    [[nodiscard]] QComboBox* List() const {
+        return static_cast<QComboBox*>(widget());
+    }
+};
+
+// The window is read as a window (a frame to AT-SPI) named by its caption,
+// not as a plain client area; the unit list as above.
+QAccessibleInterface* AccessibleFor(const QString& /*className*/, QObject* object) {
+    if (auto* form = qobject_cast<Form1*>(object)) {
+        return new QAccessibleWidget(form, QAccessible::Window);
+    }
+    if (auto* list = dynamic_cast<UnitList*>(object)) {
+        return new UnitListAccessible(list);
+    }
+    return nullptr;
+}
+
 // Return, or keypad Enter, without Control, Alt or Meta.
 [[nodiscard]] bool IsPlainReturn(const QKeyEvent& key) {
     const bool plain =
@@ -239,6 +320,8 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
     , decimalSeparator_(decimalSeparator) {
+    // Before any control exists, so that none is read through Qt's defaults.
+    QAccessible::installFactory(AccessibleFor);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Title() + QStringLiteral(" (gentileza de ") +
                    QString::fromUtf8(publisher::kSponsorWebAddress) + QLatin1Char(')'));
@@ -332,6 +415,7 @@ void Form1::BuildControls() {
         ComboBox4->addItem(FromUtf8(label));
         const int index = ComboBox4->count() - 1;
         ComboBox4->setItemData(index, QSize(0, 16), Qt::SizeHintRole);
+        ComboBox4->setItemData(index, FromUtf8(UnitLabelWords(label)), Qt::AccessibleTextRole);
     }
     // The popup is as wide as the closed list, so the exponent tails behind
     // the labels' blanks stay out of sight there too, without an ellipsis.
