@@ -71,7 +71,9 @@ void BuildCalculatorLike(QWidget& window) {
         }
         case Kind::Field: {
             auto* field = Place<QLineEdit>(&window, control.geometry);
-            field->setInputMask(control.inputMask);
+            if (!control.inputMask.isEmpty()) {
+                field->setInputMask(control.inputMask);
+            }
             field->setText(control.text);
             widget = field;
             break;
@@ -96,7 +98,9 @@ void BuildCalculatorLike(QWidget& window) {
         if (control.kind != Kind::Picture) {
             widget->setFont(PixelFont(control.font));
         }
-        widget->setHidden(control.hidden);
+        if (control.hidden) {
+            widget->hide();
+        }
     }
 }
 

@@ -378,7 +378,9 @@ void Form1::BuildControls() {
         if (!control.accessibleDescription.isEmpty()) {
             widget->setAccessibleDescription(control.accessibleDescription);
         }
-        widget->setHidden(control.hidden);
+        if (control.hidden) {
+            widget->hide();
+        }
         if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
             if (previousInTabOrder != nullptr) {
                 setTabOrder(previousInTabOrder, widget);
