@@ -3,6 +3,9 @@
 // costs to start and show such a window. The start-up benchmark compares each
 // program with it.
 //   bare_window codecalc|unitcalc
+#include "capacitance.h"
+#include "controls.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
@@ -19,6 +22,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -39,14 +43,6 @@ QLabel* Text(QWidget* parent, const QRect& geometry, const char* text) {
 const QStringList kSansSerif = {"Microsoft Sans Serif", "MS Sans Serif", "Liberation Sans",
                                 "Arial"};
 
-QFont Face(const QStringList& families, int pixelSize, bool bold) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 QLabel* Picture(QWidget* parent, const QPoint& position, const QSize& size) {
     QPixmap blank(size);
     blank.fill(QColor(200, 200, 200));
@@ -55,45 +51,57 @@ QLabel* Picture(QWidget* parent, const QPoint& position, const QSize& size) {
     return picture;
 }
 
-// Seven text labels, two line edits, a five-entry list, a button and five
-// pictures (two of them hidden, as the second of each banner pair is).
+// The calculator's own table of controls: seven text labels, two line
+// edits, a five-entry list, a button and five pictures (two of them hidden,
+// as the second of each banner pair is), in their places, fonts and texts.
 void BuildCalculatorLike(QWidget& window) {
-    const QFont caption = Face({"Times New Roman", "Liberation Serif"}, 16, true);
-    const QFont field = Face(kSansSerif, 13, true);
-    const QFont credit = Face({"Arial", "Liberation Sans"}, 12, true);
-    window.setFont(Face(kSansSerif, 11, false));
-    window.resize(642, 303);
-    Text(&window, {4, 20, 70, 19}, "Capacidad")->setFont(caption);
-    auto* value = Place<QLineEdit>(&window, {88, 17, 135, 24});
-    value->setText(QStringLiteral("0"));
-    value->setFont(field);
-    auto* list = Place<QComboBox>(&window, {230, 17, 219, 24});
-    list->setFont(field);
-    for (const char* entry : {"Faradios x10^000", "Milifaradios x10^-03", "Microfaradios x10^-06",
-                              "Nanofaradios x10^-09", "Picofaradios x10^-12"}) {
-        list->addItem(QString::fromUtf8(entry));
+    using namespace codecalc::controls;
+    window.setFont(PixelFont(kWindowFont));
+    window.resize(kWindowSize);
+    for (const Control& control : Table()) {
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case Kind::Text:
+        case Kind::WrappedText: {
+            auto* label = Place<QLabel>(&window, control.geometry);
+            label->setText(control.text);
+            label->setWordWrap(control.kind == Kind::WrappedText);
+            widget = label;
+            break;
+        }
+        case Kind::Field: {
+            auto* field = Place<QLineEdit>(&window, control.geometry);
+            if (!control.inputMask.isEmpty()) {
+                field->setInputMask(control.inputMask);
+            }
+            field->setText(control.text);
+            widget = field;
+            break;
+        }
+        case Kind::List: {
+            auto* list = Place<QComboBox>(&window, control.geometry);
+            for (const std::string_view label : codecalc::kUnitLabels) {
+                list->addItem(
+                    QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+            }
+            widget = list;
+            break;
+        }
+        case Kind::Button:
+            widget = Place<QPushButton>(&window, control.geometry);
+            static_cast<QPushButton*>(widget)->setText(control.text);
+            break;
+        case Kind::Picture:
+            widget = Picture(&window, control.geometry.topLeft(), control.geometry.size());
+            break;
+        }
+        if (control.kind != Kind::Picture) {
+            widget->setFont(PixelFont(control.font));
+        }
+        if (control.hidden) {
+            widget->hide();
+        }
     }
-    Text(&window, {4, 73, 112, 19}, "Código numérico")->setFont(caption);
-    auto* code = Place<QLineEdit>(&window, {133, 70, 52, 24});
-    code->setInputMask(QStringLiteral("000;_"));
-    code->setFont(field);
-    Place<QPushButton>(&window, {196, 67, 75, 25})->setText(QStringLiteral("Calcular"));
-    Picture(&window, {443, 52}, {193, 65});
-    Text(&window, {499, 28, 93, 16}, "Publisher")
-        ->setFont(Face({"Arial", "Liberation Sans"}, 13, true));
-    auto* recommendation =
-        Text(&window, {480, 124, 157, 105},
-             "A recommendation of some hundred characters about the publisher's books, manuals "
-             "and programs.");
-    recommendation->setWordWrap(true);
-    recommendation->setFont(credit);
-    Text(&window, {4, 192, 212, 15}, "Authors: two names")->setFont(credit);
-    Text(&window, {220, 192, 187, 15}, "mail: info@example.com")->setFont(credit);
-    Text(&window, {4, 214, 351, 15}, "Visit www.example.com - books and software")->setFont(credit);
-    Picture(&window, {5, 123}, {469, 65});
-    Picture(&window, {5, 123}, {471, 65})->hide();
-    Picture(&window, {5, 235}, {468, 60});
-    Picture(&window, {5, 235}, {468, 60})->hide();
 }
 
 // Two group boxes; six rows of an input box, a label and a disabled result

@@ -11,7 +11,11 @@ namespace codecalc {
 namespace {
 
 // A unit label is its head, a run of blanks and its tail; building it from the
-// three keeps the table readable and the lengths exact.
+// three keeps the table readable and the lengths exact. The run only hides
+// the tail: the window's list, closed or open, shows the head and ends
+// before the tail. The runs are the designed texts' own; the window test
+// unitListShowsOnlyTheWordsOfEachLabel checks each label in the list's font
+// and, for a run that falls short, says by how many blanks.
 struct LabelText {
     std::array<char, 128> chars{};
     std::size_t size = 0;
@@ -272,6 +276,10 @@ ConversionError ConversionError::FloatingPoint(std::string_view text) {
 
 ConversionError ConversionError::Integer(std::string_view text) {
     return NotValid(text, "integer");
+}
+
+std::string_view UnitLabelWords(std::string_view label) {
+    return label.substr(0, label.find("  "));
 }
 
 Exponent UnitExponent(std::string_view label) {

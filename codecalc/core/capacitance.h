@@ -48,6 +48,11 @@ public:
         : std::runtime_error("Floating point overflow") {}
 };
 
+// The words a unit label shows: its head, before the run of blanks that
+// pushes the tail out of the list's sight ("F (Faradio)"). A text without
+// such a run (two blanks or more) is returned whole.
+[[nodiscard]] std::string_view UnitLabelWords(std::string_view label);
+
 // The exponent a unit label carries in its last three characters ("x10^-03" gives -3).
 // Throws ConversionError when they are not a signed decimal integer of Exponent's range.
 [[nodiscard]] Exponent UnitExponent(std::string_view label);

@@ -41,6 +41,21 @@ TEST(UnitLabels, CarryTheirExponentsInTheirLastThreeCharacters) {
     }
 }
 
+// What the list shows of each label, and what a screen reader reads.
+TEST(UnitLabels, ShowTheirHeadBeforeTheBlankRun) {
+    const std::string_view words[] = {"F (Faradio)", "mF (mili Faradio) (10^-3 F)",
+                                      "\xC2\xB5"
+                                      "F (micro Faradio) (10^-6 F)",
+                                      "nF (nano Faradio) (10^-9 F)",
+                                      "pF (pico Faradio) (10^-12 F)"};
+    for (std::size_t i = 0; i < kUnitLabels.size(); ++i) {
+        SCOPED_TRACE(kUnitLabels[i]);
+        EXPECT_EQ(UnitLabelWords(kUnitLabels[i]), words[i]);
+    }
+    EXPECT_EQ(UnitLabelWords("a label without a run"), "a label without a run");
+    EXPECT_EQ(UnitLabelWords(""), "");
+}
+
 TEST(UnitLabels, WriteTheMicroUnitWithTheMicroSign) {
     EXPECT_EQ(kUnitLabels[2].substr(0, 3), "\xC2\xB5"
                                            "F");

@@ -2,6 +2,7 @@
 // units from the list, clicking "Calcular", answering the message boxes.
 
 #include "capacitance.h"
+#include "controls.h"
 #include "fonts.h"
 #include "form1.h"
 #include "guitest.h"
@@ -17,10 +18,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 using codecalc::Form1;
@@ -116,6 +122,14 @@ private slots:
     void ticksDueTogetherSwapUpperStripFirst();
     void accessibleNames_data();
     void accessibleNames();
+    void focusTakersInTabOrder();
+    void windowIsReadAsAWindowNamedByItsCaption();
+    void unitListEntriesAreReadAsTheirWords_data();
+    void unitListEntriesAreReadAsTheirWords();
+    void unitListShowsOnlyTheWordsOfEachLabel_data();
+    void unitListShowsOnlyTheWordsOfEachLabel();
+    void returnOnTheFocusedButtonPressesIt_data();
+    void returnOnTheFocusedButtonPressesIt();
 
 private:
     void ShowWindow();
@@ -339,32 +353,21 @@ void Form1Test::unitListPopupIsAsWideAsTheList() {
     QTRY_VERIFY(!view->isVisible());
 }
 
+// Each control where the table of controls puts it, in its font, with its
+// text; the pictures take their own size (pictures_data).
 void Form1Test::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QString>("text");
-
-    using codecalc::publisher::kContactAddress;
-    using codecalc::publisher::kWebAddress;
-    const auto row = [](const char* name, QRect geometry, int pixelSize, bool bold,
-                        const QString& text) {
-        QTest::newRow(name) << QString::fromLatin1(name) << geometry << pixelSize << bold << text;
-    };
-    row("Label4", {4, 20, 70, 19}, 16, true, "Capacidad");
-    row("Edit4", {88, 17, 135, 24}, 13, true, "0");
-    row("ComboBox4", {230, 17, 219, 24}, 13, true, {});
-    row("Label5", {4, 73, 112, 19}, 16, true, "Código numérico");
-    row("Edit1", {133, 70, 52, 24}, 13, true, {});
-    row("Button1", {196, 67, 75, 25}, 11, false, "Calcular");
-    row("Label12", {499, 28, 93, 16}, 13, true, QString::fromUtf8(codecalc::publisher::kName));
-    row("Label11", {480, 124, 157, 105}, 12, true,
-        QString::fromUtf8(codecalc::publisher::kRecommendation));
-    row("Label7", {4, 192, 212, 15}, 12, true, QString::fromUtf8(codecalc::publisher::kAuthors));
-    row("Label9", {220, 192, 187, 15}, 12, true, "mail: " + QString::fromUtf8(kContactAddress));
-    row("Label10", {4, 214, 351, 15}, 12, true,
-        "Visite " + QString::fromUtf8(kWebAddress) + " - Libros y software para electrónicos");
+    for (const codecalc::controls::Control& control : codecalc::controls::Table()) {
+        if (control.kind != codecalc::controls::Kind::Picture) {
+            QTest::newRow(control.name)
+                << QString::fromLatin1(control.name) << control.geometry << control.font.pixelSize
+                << control.font.bold << control.text;
+        }
+    }
 }
 
 void Form1Test::layout() {
@@ -1110,48 +1113,219 @@ void Form1Test::ticksDueTogetherSwapUpperStripFirst() {
 
 void Form1Test::accessibleNames_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("label");
-    AddRow("value field", "Edit4", "Capacidad", "Label4");
-    AddRow("unit list", "ComboBox4", "Unidad", "");
-    AddRow("code field", "Edit1", "Código numérico", "Label5");
-    AddRow("button", "Button1", "Calcular", "");
-    AddRow("logo", "Image2", "Logotipo de " + QString::fromUtf8(codecalc::publisher::kFullName),
-           "");
-    AddRow("upper banner A", "Image3", "Anuncio superior A", "");
-    AddRow("upper banner B", "Image4", "Anuncio superior B", "");
-    AddRow("lower frame 1", "Image1", "Anuncio inferior, cuadro 1", "");
-    AddRow("lower frame 2", "Image6", "Anuncio inferior, cuadro 2", "");
+    const int text = QAccessible::EditableText;
+    AddRow("value field", "Edit4", text, "Capacidad", "Label4");
+    AddRow("unit list", "ComboBox4", int{QAccessible::ComboBox}, "Unidad", "");
+    AddRow("code field", "Edit1", text, "Código numérico", "Label5");
+    AddRow("button", "Button1", int{QAccessible::Button}, "Calcular", "");
+    const int picture = QAccessible::Graphic;
+    AddRow("logo", "Image2", picture,
+           "Logotipo de " + QString::fromUtf8(codecalc::publisher::kFullName), "");
+    AddRow("upper banner A", "Image3", picture, "Anuncio superior A", "");
+    AddRow("upper banner B", "Image4", picture, "Anuncio superior B", "");
+    AddRow("lower frame 1", "Image1", picture, "Anuncio inferior, cuadro 1", "");
+    AddRow("lower frame 2", "Image6", picture, "Anuncio inferior, cuadro 2", "");
 }
 
+// What a screen reader reads of each control that takes focus, and of the
+// pictures: a Spanish name, a description, the role, and the label that
+// names a field, related both ways (a screen reader on Linux goes by it).
 void Form1Test::accessibleNames() {
     QFETCH(QString, name);
+    QFETCH(int, role);
     QFETCH(QString, accessibleName);
     QFETCH(QString, label);
     auto* widget = form_->findChild<QWidget*>(name);
     QVERIFY(widget);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
+    QCOMPARE(int{accessible->role()}, role);
     if (accessible->role() == QAccessible::ComboBox) {
         // Qt on Unix-like systems names a combo box by its current entry, as
         // its value; elsewhere by its accessible name.
         QCOMPARE(widget->accessibleName(), accessibleName);
-        QCOMPARE(accessible->text(QAccessible::Value), combo_->currentText());
-#ifndef Q_OS_UNIX
+        QCOMPARE(accessible->text(QAccessible::Value),
+                 QStringLiteral("mF (mili Faradio) (10^-3 F)"));
+#ifdef Q_OS_UNIX
+        QCOMPARE(accessible->text(QAccessible::Name), accessible->text(QAccessible::Value));
+#else
         QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
 #endif
     } else {
         QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
     }
     QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
-    if (!label.isEmpty()) {
-        QCOMPARE(form_->findChild<QLabel*>(label)->buddy(), widget);
-        bool labelled = false;
-        for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
-            labelled = labelled || other->object() == form_->findChild<QLabel*>(label);
-        }
-        QVERIFY(labelled);
+    const auto* labelWidget = form_->findChild<QLabel*>(label);
+    if (labelWidget == nullptr) {
+        QVERIFY(label.isEmpty());
+        QVERIFY(accessible->relations(QAccessible::Label).isEmpty());
+        return;
     }
+    QCOMPARE(labelWidget->buddy(), widget);
+    const auto related = [](QAccessibleInterface* from, QAccessible::Relation relation,
+                            const QObject* to) {
+        const auto pairs = from->relations(relation);
+        return std::any_of(pairs.begin(), pairs.end(),
+                           [to](const auto& pair) { return pair.first->object() == to; });
+    };
+    QVERIFY2(related(accessible, QAccessible::Label, labelWidget), "labelled by the label");
+    QVERIFY2(related(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(labelWidget)),
+                     QAccessible::Labelled, widget),
+             "the label names the field");
+}
+
+// The controls that take focus, in the order Tab visits them: every one of
+// them has a row in accessibleNames.
+void Form1Test::focusTakersInTabOrder() {
+    QStringList visited;
+    QWidget* widget = edit4_;
+    do {
+        if (widget->window() == form_.get() && (widget->focusPolicy() & Qt::TabFocus) != 0 &&
+            widget->isVisibleTo(form_.get()) && widget->isEnabled()) {
+            visited << widget->objectName();
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != edit4_);
+    QCOMPARE(visited, QStringList({"Edit4", "ComboBox4", "Edit1", "Button1"}));
+}
+
+// A window (a frame to AT-SPI, not a filler) named by its caption, holding
+// the controls.
+void Form1Test::windowIsReadAsAWindowNamedByItsCaption() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), form_->windowTitle());
+    QVERIFY(window->indexOfChild(QAccessible::queryAccessibleInterface(combo_)) >= 0);
+}
+
+void Form1Test::unitListEntriesAreReadAsTheirWords_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("words");
+    AddRow("F", int{F}, "F (Faradio)");
+    AddRow("mF", int{mF}, "mF (mili Faradio) (10^-3 F)");
+    AddRow("uF", int{uF}, QStringLiteral("\u00B5F (micro Faradio) (10^-6 F)"));
+    AddRow("nF", int{nF}, "nF (nano Faradio) (10^-9 F)");
+    AddRow("pF", int{pF}, "pF (pico Faradio) (10^-12 F)");
+}
+
+// The list and each entry of its popup are read as the words they show,
+// without the blanks and the exponent behind them, while the list itself
+// keeps the whole labels that the unit is read from.
+void Form1Test::unitListEntriesAreReadAsTheirWords() {
+    QFETCH(int, unit);
+    QFETCH(QString, words);
+    PickUnit(unit, Pick::Keys);
+    QCOMPARE(combo_->currentText(),
+             QString::fromUtf8(codecalc::kUnitLabels[static_cast<std::size_t>(unit)].data()));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo_);
+    QCOMPARE(list->text(QAccessible::Value), words);
+#ifdef Q_OS_UNIX
+    QCOMPARE(list->text(QAccessible::Name), words);
+#endif
+    QCOMPARE(list->childCount(), 1);
+    QAccessibleInterface* entries = list->child(0);
+    QVERIFY(entries);
+    QCOMPARE(entries->role(), QAccessible::List);
+    QCOMPARE(list->indexOfChild(entries), 0);
+    QCOMPARE(entries->childCount(), int(codecalc::kUnitLabels.size()));
+    QAccessibleInterface* entry = entries->child(unit);
+    QVERIFY(entry);
+    QCOMPARE(entry->role(), QAccessible::ListItem);
+    QCOMPARE(entry->text(QAccessible::Name), words);
+}
+
+void Form1Test::unitListShowsOnlyTheWordsOfEachLabel_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<bool>("popup");
+    for (const auto& [unit, name] :
+         {std::pair{F, "F"}, {mF, "mF"}, {uF, "uF"}, {nF, "nF"}, {pF, "pF"}}) {
+        QTest::addRow("%s, closed list", name) << int{unit} << false;
+        QTest::addRow("%s, popup", name) << int{unit} << true;
+    }
+}
+
+// Each label's blank run puts its tail past the edge of the text the list
+// shows, closed or open, while its words fit: the run's only purpose, so a
+// label whose run falls short says by how many blanks.
+void Form1Test::unitListShowsOnlyTheWordsOfEachLabel() {
+    QFETCH(int, unit);
+    QFETCH(bool, popup);
+    const QString label = combo_->itemText(unit);
+    const std::string utf8 = label.toStdString();
+    const std::string_view head = codecalc::UnitLabelWords(utf8);
+    const QString words = QString::fromUtf8(head.data(), static_cast<qsizetype>(head.size()));
+    const qsizetype tailStart = label.lastIndexOf(QLatin1Char(' ')) + 1;
+    int shownWidth = 0;
+    QFontMetrics metrics = combo_->fontMetrics();
+    if (popup) {
+        combo_->showPopup();
+        QAbstractItemView* view = combo_->view();
+        QTRY_VERIFY(view->isVisible());
+        metrics = view->fontMetrics();
+        shownWidth = view->visualRect(view->model()->index(unit, 0)).width();
+        combo_->hidePopup();
+        QTRY_VERIFY(!view->isVisible());
+    } else {
+        QStyleOptionComboBox option;
+        option.initFrom(combo_);
+        option.currentText = label;
+        shownWidth =
+            combo_->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo_)
+                .width();
+    }
+    QVERIFY(shownWidth > 0);
+    QVERIFY2(metrics.horizontalAdvance(words) < shownWidth, qPrintable(words));
+    const int tailAt = metrics.horizontalAdvance(label.left(tailStart));
+    const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    QVERIFY2(tailAt >= shownWidth,
+             qPrintable(QStringLiteral("the tail shows; the run needs %1 more blanks")
+                            .arg((shownWidth - tailAt + blank - 1) / blank)));
+}
+
+void Form1Test::returnOnTheFocusedButtonPressesIt_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("codeError");
+    QTest::addColumn<QString>("value");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const auto keypad = Qt::KeyboardModifiers(Qt::KeypadModifier);
+    AddRow("Return, 104", int{Qt::Key_Return}, none, "104", 1, false, "0.100000000000");
+    AddRow("keypad Enter, 473", int{Qt::Key_Enter}, keypad, "473", 1, false, "0.047000000000");
+    AddRow("Shift+Return, 104", int{Qt::Key_Return}, Qt::KeyboardModifiers(Qt::ShiftModifier),
+           "104", 1, false, "0.100000000000");
+    AddRow("Return, undecodable", int{Qt::Key_Return}, none, "12", 1, true, "2.5");
+    AddRow("Ctrl+Return is no press", int{Qt::Key_Return},
+           Qt::KeyboardModifiers(Qt::ControlModifier), "104", 0, false, "2.5");
+}
+
+// As on Windows, Return presses the push button that has focus, once.
+void Form1Test::returnOnTheFocusedButtonPressesIt() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, code);
+    QFETCH(int, clicks);
+    QFETCH(bool, codeError);
+    QFETCH(QString, value);
+
+    PickUnit(uF, Pick::Keys);
+    SetValue("2.5");
+    TypeCode(code);
+    QTest::keyClick(edit1_, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), button_);
+    const QSignalSpy clicked(button_, &QPushButton::clicked);
+    QTest::keyClick(button_, static_cast<Qt::Key>(key), modifiers);
+    if (codeError) {
+        ExpectOneBox(QString::fromUtf8(codecalc::kCodeErrorMessage.data()), QMessageBox::NoIcon);
+    }
+    QCOMPARE(clicked.count(), clicks);
+    QCOMPARE(edit4_->text(), value);
 }
 
 CAPTOOLS_GUI_TEST_MAIN(Form1Test)

@@ -1,8 +1,11 @@
 #include "form1.h"
 
+#include "controls.h"
 #include "publisher_settings.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBitmap>
 #include <QColor>
@@ -53,38 +56,6 @@ constexpr std::array<int, 5> kIconSizes = {16, 24, 32, 48, 64};
     return QString::fromUtf8(kApplicationTitle);
 }
 
-// The faces the window was designed in.
-const QString kSansSerif = QStringLiteral("MS Sans Serif");
-const QString kArial = QStringLiteral("Arial");
-const QString kTimes = QStringLiteral("Times New Roman");
-
-// A designed face with the faces that stand in where it is missing: close
-// metric matches, so the texts still fit their controls. "MS Sans Serif" is
-// a bitmap face on Windows, which does not scale with the screen, so its
-// scalable twin of the same metrics comes first wherever it is installed.
-[[nodiscard]] QStringList WithStandIns(const QString& face) {
-    if (face == kSansSerif) {
-        return {QStringLiteral("Microsoft Sans Serif"), face, QStringLiteral("Liberation Sans"),
-                kArial};
-    }
-    if (face == kArial) {
-        return {face, QStringLiteral("Liberation Sans")};
-    }
-    if (face == kTimes) {
-        return {face, QStringLiteral("Liberation Serif")};
-    }
-    return {face};
-}
-
-[[nodiscard]] QFont PixelFont(const QString& face, int pixelSize, bool bold) {
-    QFont font;
-    font.setFamilies(WithStandIns(face));
-    font.setStyleHint(face == kTimes ? QFont::Serif : QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 template <typename Widget> Widget* Place(QWidget* parent, const char* name, const QRect& geometry) {
     auto* widget = new Widget(parent);
     widget->setObjectName(QString::fromLatin1(name));
@@ -92,35 +63,22 @@ template <typename Widget> Widget* Place(QWidget* parent, const char* name, cons
     return widget;
 }
 
-enum class Wrap { No, Words };
-
 // A single-line static text grows to the width of its text, as auto-sized
 // labels do, so that faces with slightly wider glyphs (and longer publisher
 // settings) are not cut; it never shrinks below the designed width.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
-                  const QString& text, Wrap wrap = Wrap::No) {
-    auto* label = Place<QLabel>(parent, name, geometry);
-    label->setFont(font);
+QLabel* MakeLabel(QWidget* parent, const controls::Control& control) {
+    auto* label = Place<QLabel>(parent, control.name, control.geometry);
+    label->setFont(controls::PixelFont(control.font));
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    label->setText(control.text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (wrap == Wrap::Words) {
+    if (control.kind == controls::Kind::WrappedText) {
         label->setWordWrap(true);
     } else {
-        label->resize(std::max(geometry.width(), label->sizeHint().width()), geometry.height());
+        label->resize(std::max(control.geometry.width(), label->sizeHint().width()),
+                      control.geometry.height());
     }
     return label;
-}
-
-// A picture control takes its picture's own size, in the window's units.
-QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, const QPixmap& picture,
-                  const QString& accessibleName, const QString& accessibleDescription) {
-    auto* image =
-        Place<QLabel>(parent, name, QRect(position, picture.deviceIndependentSize().toSize()));
-    image->setPixmap(picture);
-    image->setAccessibleName(accessibleName);
-    image->setAccessibleDescription(accessibleDescription);
-    return image;
 }
 
 [[nodiscard]] QIcon WindowIcon() {
@@ -157,6 +115,17 @@ QLabel* MakeImage(QWidget* parent, const char* name, const QPoint& position, con
     return picture;
 }
 
+// A picture control takes its picture's own size, in the window's units.
+QLabel* MakePicture(QWidget* parent, const controls::Control& control) {
+    const QPixmap picture =
+        control.transparent ? TransparentPicture(control.picture) : Picture(control.picture);
+    auto* image =
+        Place<QLabel>(parent, control.name,
+                      QRect(control.geometry.topLeft(), picture.deviceIndependentSize().toSize()));
+    image->setPixmap(picture);
+    return image;
+}
+
 // A list that draws itself inside its own pixels on any screen scale.
 class UnitList : public QComboBox {
 public:
@@ -175,6 +144,93 @@ protected:
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     }
 };
+
+// What a screen reader reads of the unit list: what Qt's own interface for a
+// selection-only combo box gives, except that the entry is read as its
+// visible words (its accessible text), not as the whole label with the
+// blanks and the exponent that the list keeps out of sight. The popup's
+// entries read their accessible text by themselves.
+class UnitListAccessible : public QAccessibleWidget {
+public:
+    explicit UnitListAccessible(QComboBox* list)
+        : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+    [[nodiscard]] int childCount() const override { return 1; }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(List()->view()) : nullptr;
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child->object() == List()->view() ? 0 : -1;
+    }
+    [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override {
+        return nullptr;
+    }
+
+    [[nodiscard]] QString text(QAccessible::Text kind) const override {
+        switch (kind) {
+#ifdef Q_OS_UNIX
+        // As Qt names a combo box there: by its entry. AT-SPI tells a change
+        // of entry as a change of name; the description names the list.
+        case QAccessible::Name:
+#endif
+        case QAccessible::Value: {
+            const QString words = List()->currentData(Qt::AccessibleTextRole).toString();
+            return words.isEmpty() ? List()->currentText() : words;
+        }
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = List()->view()->isVisible();
+        return state;
+    }
+
+    [[nodiscard]] QStringList actionNames() const override {
+        return {showMenuAction(), pressAction()};
+    }
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            return;
+        }
+        if (List()->view()->isVisible()) {
+            List()->hidePopup();
+        } else {
+            List()->showPopup();
+        }
+    }
+    [[nodiscard]] QStringList keyBindingsForAction(const QString& /*action*/) const override {
+        return {};
+    }
+
+private:
+    [[nodiscard]] QComboBox* List() const {
+        return static_cast<QComboBox*>(widget());
+    }
+};
+
+// The window is read as a window (a frame to AT-SPI) named by its caption,
+// not as a plain client area; the unit list as above.
+QAccessibleInterface* AccessibleFor(const QString& /*className*/, QObject* object) {
+    if (auto* form = qobject_cast<Form1*>(object)) {
+        return new QAccessibleWidget(form, QAccessible::Window);
+    }
+    if (auto* list = dynamic_cast<UnitList*>(object)) {
+        return new UnitListAccessible(list);
+    }
+    return nullptr;
+}
+
+// Return, or keypad Enter, without Control, Alt or Meta.
+[[nodiscard]] bool IsPlainReturn(const QKeyEvent& key) {
+    const bool plain =
+        (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
+        Qt::NoModifier;
+    return plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+}
 
 [[nodiscard]] bool IsBlankOrControl(QChar character) {
     return character.unicode() <= u' ';
@@ -264,114 +320,127 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
     , decimalSeparator_(decimalSeparator) {
+    // Before any control exists, so that none is read through Qt's defaults.
+    QAccessible::installFactory(AccessibleFor);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Title() + QStringLiteral(" (gentileza de ") +
                    QString::fromUtf8(publisher::kSponsorWebAddress) + QLatin1Char(')'));
     // Message boxes take it from their parent, the window.
     setWindowIcon(WindowIcon());
-    setFont(PixelFont(kSansSerif, 11, false));
-    resize(642, 303);
+    setFont(controls::PixelFont(controls::kWindowFont));
+    resize(controls::kWindowSize);
     // The border is sizeable, but below its designed size the window would
     // hide controls and banners.
-    setMinimumSize(642, 303);
-    move(94, 122);
+    setMinimumSize(controls::kWindowSize);
+    move(controls::kWindowPosition);
 
     BuildControls();
-    BuildBanners();
+    BuildTimers();
     ConnectHandlers();
     Edit4->setFocus();
 }
 
 void Form1::BuildControls() {
-    const QFont caption = PixelFont(kTimes, 16, true);
-    const QFont field = PixelFont(kSansSerif, 13, true);
-    const QFont credit = PixelFont(kArial, 12, true);
+    QWidget* previousInTabOrder = nullptr;
+    for (const controls::Control& control : controls::Table()) {
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case controls::Kind::Text:
+        case controls::Kind::WrappedText:
+            widget = MakeLabel(this, control);
+            break;
+        case controls::Kind::Field: {
+            auto* field = Place<QLineEdit>(this, control.name, control.geometry);
+            if (!control.inputMask.isEmpty()) {
+                field->setInputMask(control.inputMask);
+            }
+            field->setText(control.text);
+            widget = field;
+            break;
+        }
+        case controls::Kind::List:
+            widget = Place<UnitList>(this, control.name, control.geometry);
+            break;
+        case controls::Kind::Button:
+            widget = Place<QPushButton>(this, control.name, control.geometry);
+            static_cast<QPushButton*>(widget)->setText(control.text);
+            break;
+        case controls::Kind::Picture:
+            widget = MakePicture(this, control);
+            break;
+        }
+        if (control.kind != controls::Kind::Picture) {
+            widget->setFont(controls::PixelFont(control.font));
+        }
+        if (!control.accessibleName.isEmpty()) {
+            widget->setAccessibleName(control.accessibleName);
+        }
+        if (!control.accessibleDescription.isEmpty()) {
+            widget->setAccessibleDescription(control.accessibleDescription);
+        }
+        if (control.hidden) {
+            widget->hide();
+        }
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0) {
+            if (previousInTabOrder != nullptr) {
+                setTabOrder(previousInTabOrder, widget);
+            }
+            previousInTabOrder = widget;
+        }
+    }
+    for (const controls::Control& control : controls::Table()) {
+        if (control.buddy != nullptr) {
+            Control<QLabel>(control.name)->setBuddy(Control<QWidget>(control.buddy));
+        }
+    }
 
-    Label4 = MakeLabel(this, "Label4", {4, 20, 70, 19}, caption, QStringLiteral("Capacidad"));
-    Edit4 = Place<QLineEdit>(this, "Edit4", {88, 17, 135, 24});
-    Edit4->setFont(field);
-    Edit4->setText(QStringLiteral("0"));
-    Edit4->setAccessibleName(QStringLiteral("Capacidad"));
-    Edit4->setAccessibleDescription(
-        QStringLiteral("Valor de la capacidad en la unidad elegida. Al cambiar de unidad se "
-                       "convierte a la nueva unidad."));
-    Label4->setBuddy(Edit4);
+    Label4 = Control<QLabel>("Label4");
+    Edit4 = Control<QLineEdit>("Edit4");
+    ComboBox4 = Control<QComboBox>("ComboBox4");
+    Label5 = Control<QLabel>("Label5");
+    Edit1 = Control<QLineEdit>("Edit1");
+    Button1 = Control<QPushButton>("Button1");
+    Image2 = Control<QLabel>("Image2");
+    Label12 = Control<QLabel>("Label12");
+    Label11 = Control<QLabel>("Label11");
+    Label7 = Control<QLabel>("Label7");
+    Label9 = Control<QLabel>("Label9");
+    Label10 = Control<QLabel>("Label10");
+    Image3 = Control<QLabel>("Image3");
+    Image4 = Control<QLabel>("Image4");
+    Image1 = Control<QLabel>("Image1");
+    Image6 = Control<QLabel>("Image6");
 
-    ComboBox4 = Place<UnitList>(this, "ComboBox4", {230, 17, 219, 24});
-    ComboBox4->setFont(field);
     // A plain item delegate honours the item height; the menu-style one does not.
     ComboBox4->setItemDelegate(new QStyledItemDelegate(ComboBox4));
     for (const std::string_view label : kUnitLabels) {
         ComboBox4->addItem(FromUtf8(label));
-        ComboBox4->setItemData(ComboBox4->count() - 1, QSize(0, 16), Qt::SizeHintRole);
+        const int index = ComboBox4->count() - 1;
+        ComboBox4->setItemData(index, QSize(0, 16), Qt::SizeHintRole);
+        ComboBox4->setItemData(index, FromUtf8(UnitLabelWords(label)), Qt::AccessibleTextRole);
     }
     // The popup is as wide as the closed list, so the exponent tails behind
     // the labels' blanks stay out of sight there too, without an ellipsis.
     ComboBox4->view()->setTextElideMode(Qt::ElideNone);
     ComboBox4->view()->window()->setFixedWidth(ComboBox4->width());
-    ComboBox4->setAccessibleName(QStringLiteral("Unidad"));
-    ComboBox4->setAccessibleDescription(
-        QStringLiteral("Unidad de la capacidad: faradios, milifaradios, microfaradios, "
-                       "nanofaradios o picofaradios."));
 
-    Label5 =
-        MakeLabel(this, "Label5", {4, 73, 112, 19}, caption, QStringLiteral("Código numérico"));
-    Edit1 = Place<QLineEdit>(this, "Edit1", {133, 70, 52, 24});
-    Edit1->setFont(field);
-    Edit1->setInputMask(QStringLiteral("000;_"));
     // The mask's digit positions take any Unicode digit ("１", "٣"), which the
     // code reader refuses; only 0-9 may enter, besides the unfilled positions.
     Edit1->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9_ ]*")), Edit1));
-    Edit1->setText(QString());
-    Edit1->setAccessibleName(QStringLiteral("Código numérico"));
-    Edit1->setAccessibleDescription(
-        QStringLiteral("Código de tres cifras impreso en el capacitor: dos cifras significativas "
-                       "y el multiplicador."));
-    Label5->setBuddy(Edit1);
 
-    Button1 = Place<QPushButton>(this, "Button1", {196, 67, 75, 25});
-    Button1->setText(QStringLiteral("Calcular"));
+    // Return is taken by the window's own handler; an auto-default button
+    // would also reserve room for a default frame in some styles.
     Button1->setAutoDefault(false);
-    Button1->setAccessibleName(QStringLiteral("Calcular"));
-    Button1->setAccessibleDescription(
-        QStringLiteral("Calcula la capacidad del código numérico en la unidad elegida y la "
-                       "escribe en el campo Capacidad."));
-
-    Image2 = MakeImage(this, "Image2", {443, 52}, TransparentPicture("logo"),
-                       QStringLiteral("Logotipo de ") + QString::fromUtf8(publisher::kFullName),
-                       QStringLiteral("Imagen decorativa de la editorial."));
-    Label12 = MakeLabel(this, "Label12", {499, 28, 93, 16}, PixelFont(kArial, 13, true),
-                        QString::fromUtf8(publisher::kName));
-    Label11 = MakeLabel(this, "Label11", {480, 124, 157, 105}, credit,
-                        QString::fromUtf8(publisher::kRecommendation), Wrap::Words);
-    Label7 = MakeLabel(this, "Label7", {4, 192, 212, 15}, credit,
-                       QString::fromUtf8(publisher::kAuthors));
-    Label9 = MakeLabel(this, "Label9", {220, 192, 187, 15}, credit,
-                       QStringLiteral("mail: ") + QString::fromUtf8(publisher::kContactAddress));
-    Label10 = MakeLabel(this, "Label10", {4, 214, 351, 15}, credit,
-                        QStringLiteral("Visite ") + QString::fromUtf8(publisher::kWebAddress) +
-                            QStringLiteral(" - Libros y software para electrónicos"));
-
-    setTabOrder(Edit4, ComboBox4);
-    setTabOrder(ComboBox4, Edit1);
-    setTabOrder(Edit1, Button1);
 }
 
-void Form1::BuildBanners() {
-    const QString upper = QStringLiteral("Publicidad; alterna con el otro anuncio superior.");
-    const QString lower = QStringLiteral("Publicidad; alterna con el otro cuadro del anuncio.");
-    Image3 = MakeImage(this, "Image3", {5, 123}, Picture("banner-a"),
-                       QStringLiteral("Anuncio superior A"), upper);
-    Image4 = MakeImage(this, "Image4", {5, 123}, Picture("banner-b"),
-                       QStringLiteral("Anuncio superior B"), upper);
-    Image1 = MakeImage(this, "Image1", {5, 235}, Picture("banner-lower-1"),
-                       QStringLiteral("Anuncio inferior, cuadro 1"), lower);
-    Image6 = MakeImage(this, "Image6", {5, 235}, Picture("banner-lower-2"),
-                       QStringLiteral("Anuncio inferior, cuadro 2"), lower);
-    Image4->hide();
-    Image6->hide();
+template <typename Widget> Widget* Form1::Control(const char* name) const {
+    auto* widget = findChild<Widget*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(widget != nullptr);
+    return widget;
+}
 
+void Form1::BuildTimers() {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(4000);
@@ -385,6 +454,7 @@ void Form1::BuildBanners() {
 void Form1::ConnectHandlers() {
     Edit4->installEventFilter(this);
     Edit1->installEventFilter(this);
+    Button1->installEventFilter(this);
     // Any change by the user (typing, paste, cut, undo, delete) makes the
     // field's text the only thing to go by; a text set from code is no edit.
     connect(Edit4, &QLineEdit::textEdited, this, [this] { writtenValue_.reset(); });
@@ -447,25 +517,19 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Edit1) {
-        if (event->type() == QEvent::KeyPress) {
-            // Return (or Enter) in the code field presses "Calcular".
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool plain =
-                (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) ==
-                Qt::NoModifier;
-            if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-                Button1->click();
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            // The press has placed the caret (the release does not move it).
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                PlaceCodeCaret(mouse->position());
-            }
+    // Return (or keypad Enter) in the code field, or on the focused button,
+    // presses "Calcular", as Return presses a focused button on Windows.
+    if ((watched == Edit1 || watched == Button1) && event->type() == QEvent::KeyPress &&
+        IsPlainReturn(*static_cast<QKeyEvent*>(event))) {
+        Button1->click();
+        return true;
+    }
+    if (watched == Edit1 && event->type() == QEvent::MouseButtonRelease) {
+        // The press has placed the caret (the release does not move it).
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            PlaceCodeCaret(mouse->position());
         }
-        return QWidget::eventFilter(watched, event);
     }
     if (watched == Edit4 && event->type() == QEvent::FocusOut) {
         // By now the application's focus widget is the one receiving focus.

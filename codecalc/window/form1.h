@@ -1,8 +1,9 @@
-// The calculator window. Form1 owns every control (built in code, named like
-// a designer form so that tests find them by objectName) and the state of the
-// program: CurrentExponent, the unit the value field is written in, and the
-// exact value behind the text the program last wrote into that field (why:
-// docs/DESIGN.md, "The exact value behind a written text").
+// The calculator window. Form1 owns every control (built from the table in
+// controls.h, named like a designer form so that tests find them by
+// objectName) and the state of the program: CurrentExponent, the unit the
+// value field is written in, and the exact value behind the text the program
+// last wrote into that field (why: docs/DESIGN.md, "The exact value behind a
+// written text").
 // Each handler reads the widgets, calls the plain functions of capacitance.h
 // and writes the widgets back; Run() catches whatever a handler throws and
 // shows it with ShowDefaultErrorReport, because no exception may leave a Qt
@@ -73,7 +74,8 @@ protected:
 
 private:
     void BuildControls();
-    void BuildBanners();
+    void BuildTimers();
+    template <typename Widget> [[nodiscard]] Widget* Control(const char* name) const;
     void ConnectHandlers();
     // Runs a handler; reports what it throws. False when it threw.
     template <typename Handler> bool Run(Handler handler);
