@@ -379,24 +379,26 @@ void Form1Test::accessibleInterfaces() {
 }
 
 // The Tab stops are the six input boxes, each with an English name; the
-// link and the result boxes take no focus.
+// link and the result boxes take no focus, and assistive technology is told
+// so.
 void Form1Test::onlyTheInputsTakeFocus() {
     QStringList focusable;
-    for (const QWidget* widget : form_->findChildren<QWidget*>()) {
+    QStringList toldFocusable;
+    for (QWidget* widget : form_->findChildren<QWidget*>()) {
         if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) != 0) {
             focusable << widget->objectName();
-            const QAccessibleInterface* accessible =
-                QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
-            QVERIFY(accessible->state().focusable);
+        }
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (accessible != nullptr && accessible->state().focusable) {
+            toldFocusable << widget->objectName();
             QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
         }
     }
+    const QStringList inputs = {"Text1_0", "Text1_1", "Text1_2", "Text1_3", "Text1_4", "Text1_5"};
     focusable.sort();
-    QCOMPARE(focusable,
-             QStringList({"Text1_0", "Text1_1", "Text1_2", "Text1_3", "Text1_4", "Text1_5"}));
-    QVERIFY(!QAccessible::queryAccessibleInterface(find<QWidget>(QStringLiteral("lblURL")))
-                 ->state()
-                 .focusable);
+    toldFocusable.sort();
+    QCOMPARE(focusable, inputs);
+    QCOMPARE(toldFocusable, inputs);
 }
 
 void Form1Test::linkIsFollowedByItsAccessibleAction() {

@@ -274,6 +274,9 @@ void Form1::BuildControls() {
             output->setAlignment(Qt::AlignCenter);
             output->setReadOnly(true);
             output->setEnabled(false);
+            // Disabled, it never takes focus; without this, screen readers
+            // would still be told it could.
+            output->setFocusPolicy(Qt::NoFocus);
             Text2_.at(control.row) = output;
             widget = output;
             break;
