@@ -48,6 +48,59 @@ std::vector<unitcalc::Control> Table() {
     return unitcalc::Controls(unitcalc::kSiteName);
 }
 
+#ifdef Q_OS_WIN
+// One call that reached the shell, with its arguments as they came; a text
+// is missing where a null pointer came.
+struct ShellCall {
+    HWND owner = nullptr;
+    std::optional<QString> verb;
+    std::optional<QString> file;
+    std::optional<QString> parameters;
+    std::optional<QString> folder;
+    INT show = 0;
+};
+
+// Stands in for the shell's ShellExecuteW for as long as it lives: records
+// every call and gives each the answer it was made with. The shell call it
+// replaced is back at its end.
+class ShellStandIn {
+public:
+    explicit ShellStandIn(int answer)
+        : answer_(reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(answer))) {
+        current_ = this;
+        previous_ = unitcalc::ReplaceShellExecute(&Receive);
+    }
+    ~ShellStandIn() {
+        unitcalc::ReplaceShellExecute(previous_);
+        current_ = nullptr;
+    }
+    ShellStandIn(const ShellStandIn&) = delete;
+    ShellStandIn& operator=(const ShellStandIn&) = delete;
+
+    [[nodiscard]] const std::vector<ShellCall>& calls() const { return calls_; }
+
+private:
+    static std::optional<QString> Text(LPCWSTR text) {
+        if (text == nullptr) {
+            return std::nullopt;
+        }
+        return QString::fromWCharArray(text);
+    }
+
+    static HINSTANCE WINAPI Receive(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
+                                    LPCWSTR folder, INT show) {
+        current_->calls_.push_back(
+            {owner, Text(verb), Text(file), Text(parameters), Text(folder), show});
+        return current_->answer_;
+    }
+
+    static inline ShellStandIn* current_ = nullptr;
+    HINSTANCE answer_;
+    unitcalc::ShellExecuteFunction previous_ = nullptr;
+    std::vector<ShellCall> calls_;
+};
+#endif
+
 } // namespace
 
 Q_DECLARE_METATYPE(Look)
