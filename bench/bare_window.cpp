@@ -142,7 +142,7 @@ void BuildConverterLike(QWidget& window) {
             break;
         case unitcalc::ControlKind::Output: {
             auto* result = Place<QLineEdit>(parent, pixels(control.box));
-            result->setText(QStringLiteral("0.0"));
+            result->setText(text);
             result->setReadOnly(true);
             result->setEnabled(false);
             widget = result;

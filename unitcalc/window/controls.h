@@ -101,7 +101,9 @@ struct Control {
     std::string parent; // the parent's name; empty for the window
     Twips box;
     bool bold;
-    std::string text; // caption, title or text (UTF-8); an input starts empty
+    // Caption, title or text (UTF-8): an input starts empty, an output with
+    // kEmptyRowText, which the window's Load writes.
+    std::string text;
     std::string toolTip;
     std::string accessibleName; // empty: the toolkit's own (the caption or title)
     std::string accessibleDescription;
