@@ -688,6 +688,12 @@ void Form1Test::commaSeparator() {
     QTest::keyClicks(input(3), QStringLiteral("2.5"));
     QCOMPARE(input(3)->text(), QStringLiteral("2,5"));
     QCOMPARE(output(3)->text(), QStringLiteral("2500,0"));
+    // So does a composed one.
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("1.5"));
+    QApplication::sendEvent(input(1), &composed);
+    QCOMPARE(input(1)->text(), QStringLiteral("1,5"));
+    QCOMPARE(output(1)->text(), QStringLiteral("0,0000015"));
     // A pasted one stays a period, which is no number here: the output stays.
     QGuiApplication::clipboard()->setText(QStringLiteral("3.5"));
     input(3)->selectAll();
@@ -695,7 +701,7 @@ void Form1Test::commaSeparator() {
     QCOMPARE(input(3)->text(), QStringLiteral("3.5"));
     QCOMPARE(output(3)->text(), QStringLiteral("2500,0"));
     // The empty-row text is fixed, whatever the separator.
-    QCOMPARE(output(1)->text(), QStringLiteral("0.0"));
+    QCOMPARE(output(2)->text(), QStringLiteral("0.0"));
 }
 
 void Form1Test::periodEntersAsTheLocalesSeparator_data() {
