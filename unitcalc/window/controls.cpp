@@ -72,50 +72,53 @@ std::string RowControlName(ControlKind kind, std::size_t row) {
 std::vector<Control> Controls(std::string_view siteName) {
     const std::string site(siteName);
     std::vector<Control> controls = {
-        {ControlKind::Window, "Form1", "", kClientArea, false, std::string(kCaption), "", "", "",
-         0},
-        {ControlKind::Frame, "Frame1", "Form1", kFrame1, false, std::string(kFrame1Caption), "", "",
-         "", 0},
+        {.kind = ControlKind::Window,
+         .name = "Form1",
+         .box = kClientArea,
+         .text = std::string(kCaption)},
+        {.kind = ControlKind::Frame,
+         .name = "Frame1",
+         .parent = "Form1",
+         .box = kFrame1,
+         .text = std::string(kFrame1Caption)},
     };
     for (const RowPlace& place : kRowPlaces) {
         const std::string label(kRows[place.row].label);
         const Units units = UnitsOf(label);
         const int top = place.top.twips();
-        controls.push_back({ControlKind::Input,
-                            RowControlName(ControlKind::Input, place.row),
-                            "Frame1",
-                            {kInputLeft, top, kBoxWidth, kBoxHeight},
-                            false,
-                            "",
-                            "",
-                            label + " input",
-                            units.from + " to convert to " + units.to,
-                            place.row});
-        controls.push_back({ControlKind::Label,
-                            RowControlName(ControlKind::Label, place.row),
-                            "Frame1",
-                            {kLabelLeft, top, kLabelWidth, kLabelHeight},
-                            true,
-                            label,
-                            "",
-                            "",
-                            "",
-                            place.row});
-        controls.push_back({ControlKind::Output,
-                            RowControlName(ControlKind::Output, place.row),
-                            "Frame1",
-                            {kOutputLeft, top, kBoxWidth, kBoxHeight},
-                            false,
-                            std::string(kEmptyRowText),
-                            "",
-                            label + " result",
-                            units.from + " converted to " + units.to,
-                            place.row});
+        controls.push_back({.kind = ControlKind::Input,
+                            .name = RowControlName(ControlKind::Input, place.row),
+                            .parent = "Frame1",
+                            .box = {kInputLeft, top, kBoxWidth, kBoxHeight},
+                            .accessibleName = label + " input",
+                            .accessibleDescription = units.from + " to convert to " + units.to,
+                            .row = place.row});
+        controls.push_back({.kind = ControlKind::Label,
+                            .name = RowControlName(ControlKind::Label, place.row),
+                            .parent = "Frame1",
+                            .box = {kLabelLeft, top, kLabelWidth, kLabelHeight},
+                            .bold = true,
+                            .text = label,
+                            .row = place.row});
+        controls.push_back({.kind = ControlKind::Output,
+                            .name = RowControlName(ControlKind::Output, place.row),
+                            .parent = "Frame1",
+                            .box = {kOutputLeft, top, kBoxWidth, kBoxHeight},
+                            .text = std::string(kEmptyRowText),
+                            .accessibleName = label + " result",
+                            .accessibleDescription = units.from + " converted to " + units.to,
+                            .row = place.row});
     }
-    controls.push_back({ControlKind::Frame, "Frame2", "Form1", kFrame2, false, "", "", "", "", 0});
-    controls.push_back({ControlKind::Link, "lblURL", "Frame2", kSiteLink, false, site,
-                        std::string(kToolTipLead) + site, "Link to " + site,
-                        "Opens the sponsor's web site in the browser", 0});
+    controls.push_back(
+        {.kind = ControlKind::Frame, .name = "Frame2", .parent = "Form1", .box = kFrame2});
+    controls.push_back({.kind = ControlKind::Link,
+                        .name = "lblURL",
+                        .parent = "Frame2",
+                        .box = kSiteLink,
+                        .text = site,
+                        .toolTip = std::string(kToolTipLead) + site,
+                        .accessibleName = "Link to " + site,
+                        .accessibleDescription = "Opens the sponsor's web site in the browser"});
     return controls;
 }
 

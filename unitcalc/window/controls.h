@@ -95,19 +95,20 @@ enum class ControlKind {
     Link,   // the site link label
 };
 
+// One control; a member left out of an entry is empty, false or 0.
 struct Control {
-    ControlKind kind;
-    std::string name;   // the object name, designer-style
-    std::string parent; // the parent's name; empty for the window
-    Twips box;
-    bool bold;
+    ControlKind kind = ControlKind::Window;
+    std::string name{};   // the object name, designer-style
+    std::string parent{}; // the parent's name; empty for the window
+    Twips box{};
+    bool bold = false;
     // Caption, title or text (UTF-8): an input starts empty, an output with
     // kEmptyRowText, which the window's Load writes.
-    std::string text;
-    std::string toolTip;
-    std::string accessibleName; // empty: the toolkit's own (the caption or title)
-    std::string accessibleDescription;
-    std::size_t row; // Input, Label and Output: the index in kRows
+    std::string text{};
+    std::string toolTip{};
+    std::string accessibleName{}; // empty: the toolkit's own (the caption or title)
+    std::string accessibleDescription{};
+    std::size_t row = 0; // Input, Label and Output: the index in kRows
 };
 
 // Every control, parents before their children: the window, Frame1, each
