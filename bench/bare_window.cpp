@@ -4,7 +4,8 @@
 // program with it.
 //   bare_window codecalc|unitcalc
 #include "capacitance.h"
-#include "controls.h"
+#include "codecalc_controls.h"
+#include "unitcalc_controls.h"
 
 #include <QApplication>
 #include <QColor>
@@ -22,6 +23,9 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -104,30 +108,62 @@ void BuildCalculatorLike(QWidget& window) {
     }
 }
 
-// Two group boxes; six rows of an input box, a label and a disabled result
-// box; one link label.
+// The converter's controls from its control table: two group boxes, six
+// rows of an input box, a label and a disabled result box, and one link
+// label, in the table's places, faces and texts.
 void BuildConverterLike(QWidget& window) {
     QFont font;
-    font.setFamilies(kSansSerif);
+    QStringList families;
+    for (const std::string_view family : unitcalc::kFontFamilies) {
+        families << QString::fromLatin1(family.data(), static_cast<qsizetype>(family.size()));
+    }
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(unitcalc::kFontPoints);
     window.setFont(font);
     QFont bold = font;
     bold.setBold(true);
-    window.setFixedSize(296, 233);
-    auto* rows = Place<QGroupBox>(&window, {8, 7, 281, 177});
-    rows->setTitle(QStringLiteral("Rows "));
-    auto* link = Place<QGroupBox>(&window, {8, 184, 281, 41});
-    for (int row = 0; row < 6; ++row) {
-        const int top = 24 + 24 * row;
-        Place<QLineEdit>(rows, {16, top, 89, 19});
-        Text(rows, {112, top, 57, 17}, "pF > nF")->setFont(bold);
-        auto* result = Place<QLineEdit>(rows, {176, top, 89, 19});
-        result->setText(QStringLiteral("0.0"));
-        result->setReadOnly(true);
-        result->setEnabled(false);
+    const auto pixels = [](const unitcalc::Twips& box) {
+        const auto pixel = [](int twips) {
+            return (twips + unitcalc::kTwipsPerPixel / 2) / unitcalc::kTwipsPerPixel;
+        };
+        return QRect(pixel(box.left), pixel(box.top), pixel(box.width), pixel(box.height));
+    };
+    std::map<std::string, QWidget*, std::less<>> byName;
+    for (const unitcalc::Control& control : unitcalc::Controls("www.example.org")) {
+        QWidget* const parent = control.parent.empty() ? nullptr : byName.at(control.parent);
+        const QString text = QString::fromStdString(control.text);
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case unitcalc::ControlKind::Window:
+            window.setFixedSize(pixels(control.box).size());
+            widget = &window;
+            break;
+        case unitcalc::ControlKind::Frame:
+            widget = Place<QGroupBox>(parent, pixels(control.box));
+            static_cast<QGroupBox*>(widget)->setTitle(text);
+            break;
+        case unitcalc::ControlKind::Input:
+            widget = Place<QLineEdit>(parent, pixels(control.box));
+            break;
+        case unitcalc::ControlKind::Output: {
+            auto* result = Place<QLineEdit>(parent, pixels(control.box));
+            result->setText(text);
+            result->setReadOnly(true);
+            result->setEnabled(false);
+            widget = result;
+            break;
+        }
+        case unitcalc::ControlKind::Label:
+        case unitcalc::ControlKind::Link:
+            widget = Text(parent, pixels(control.box), control.text.c_str());
+            break;
+        }
+        if (control.bold) {
+            widget->setFont(bold);
+        }
+        byName.emplace(control.name, widget);
     }
-    Text(link, {64, 16, 145, 17}, "www.example.org");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // units from the list, clicking "Calcular", answering the message boxes.
 
 #include "capacitance.h"
-#include "controls.h"
+#include "codecalc_controls.h"
 #include "fonts.h"
 #include "form1.h"
 #include "guitest.h"

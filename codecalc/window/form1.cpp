@@ -1,6 +1,6 @@
 #include "form1.h"
 
-#include "controls.h"
+#include "codecalc_controls.h"
 #include "publisher_settings.h"
 
 #include <QAbstractItemView>

@@ -1,5 +1,5 @@
 // The calculator window. Form1 owns every control (built from the table in
-// controls.h, named like a designer form so that tests find them by
+// codecalc_controls.h, named like a designer form so that tests find them by
 // objectName) and the state of the program: CurrentExponent, the unit the
 // value field is written in, and the exact value behind the text the program
 // last wrote into that field (why: docs/DESIGN.md, "The exact value behind a

@@ -11,6 +11,8 @@ namespace unitcalc {
 namespace {
 
 constexpr int kFractionDigits = 13;
+// The period's key code, which the key filter always lets in.
+constexpr int kPeriod = 46;
 // A double carries no more than this; further digits would be binary noise.
 constexpr int kSignificantDigits = 15;
 
@@ -173,7 +175,6 @@ std::string FormatConverted(Number number, char decimalSeparator) {
 }
 
 bool IsAcceptedKey(int keyCode, char decimalSeparator) {
-    constexpr int kPeriod = 46;
     constexpr int kBackspace = 8;
     if (keyCode == kPeriod || keyCode == kBackspace) {
         return true;
@@ -185,6 +186,10 @@ bool IsAcceptedKey(int keyCode, char decimalSeparator) {
     }
     // A one-character text compared with "0" and "9" by code: the digits.
     return keyCode >= '0' && keyCode <= '9';
+}
+
+int EnteredCharacter(int keyCode, char decimalSeparator) {
+    return keyCode == kPeriod ? static_cast<unsigned char>(decimalSeparator) : keyCode;
 }
 
 } // namespace unitcalc

@@ -65,4 +65,10 @@ inline constexpr std::string_view kEmptyRowText = "0.0";
 // separator itself.
 [[nodiscard]] bool IsAcceptedKey(int keyCode, char decimalSeparator);
 
+// The character that an accepted key enters into an input box. The period
+// enters as the decimal separator, so that the period key (and the keypad's
+// decimal key, which types one) writes a fraction whatever the separator;
+// every other code enters as itself.
+[[nodiscard]] int EnteredCharacter(int keyCode, char decimalSeparator);
+
 } // namespace unitcalc

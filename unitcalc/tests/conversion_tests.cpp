@@ -11,6 +11,7 @@
 namespace {
 
 using unitcalc::ConvertRow;
+using unitcalc::EnteredCharacter;
 using unitcalc::FormatConverted;
 using unitcalc::IsAcceptedKey;
 
@@ -179,6 +180,7 @@ struct KeyFilterCase {
     const char* name;
     char separator;
     std::vector<int> acceptedBeyondDigits;
+    int periodEnters; // the character a typed period enters as
 };
 
 void PrintTo(const KeyFilterCase& c, std::ostream* out) {
@@ -206,9 +208,21 @@ TEST_P(KeyFilterTest, AcceptsExactlyDigitsBackspaceAndSeparators) {
     }
 }
 
+// The period enters as the separator, so that it writes a fraction under
+// any locale; every other character enters as it was typed.
+TEST_P(KeyFilterTest, PeriodEntersAsTheSeparatorOtherKeysAsThemselves) {
+    const KeyFilterCase& c = GetParam();
+    for (int code = 0; code <= 255; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(EnteredCharacter(code, c.separator), code == '.' ? c.periodEnters : code);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Separators, KeyFilterTest,
-                         ::testing::Values(KeyFilterCase{"Period", '.', {8, '.'}},
-                                           KeyFilterCase{"Comma", ',', {8, '.', ','}}),
+                         ::testing::Values(KeyFilterCase{"Period", '.', {8, '.'}, '.'},
+                                           KeyFilterCase{"Comma", ',', {8, '.', ','}, ','},
+                                           KeyFilterCase{
+                                               "Latin1MiddleDot", '\xB7', {8, '.', 0xB7}, 0xB7}),
                          testsupport::CaseName());
 
 TEST(KeyFilter, RefusesSignsBlanksEnterAndClipboardShortcuts) {

@@ -1,3 +1,5 @@
+#include "unitcalc_controls.h"
+#include "conversion.h"
 #include "fonts.h"
 #include "form1.h"
 #include "guitest.h"
@@ -5,11 +7,13 @@
 #include "site_settings.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QUrl>
@@ -17,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -33,6 +38,15 @@ using unitcalc::test::UrlRecorder;
 
 // In a list of pointer moves: the pointer goes straight out of the window.
 const QString kOutOfTheWindow = QStringLiteral("out of the window");
+
+QString Text(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The window's control table, as this build's site name fills it.
+std::vector<unitcalc::Control> Table() {
+    return unitcalc::Controls(unitcalc::kSiteName);
+}
 
 #ifdef Q_OS_WIN
 // One call that reached the shell, with its arguments as they came; a text
@@ -107,11 +121,15 @@ private slots:
     void rowControls_data();
     void rowControls();
     void firstInputStaysReadableUnderADarkTheme();
-    void accessibleNames_data();
-    void accessibleNames();
+    void accessibleInterfaces_data();
+    void accessibleInterfaces();
+    void onlyTheInputsTakeFocus();
+    void linkIsFollowedByItsAccessibleAction();
     void tabOrderRunsTopToBottom();
     void typing_data();
     void typing();
+    void outputsThatWouldNotChangeAreNotRewritten_data();
+    void outputsThatWouldNotChangeAreNotRewritten();
     void deleting_data();
     void deleting();
     void deleteAndTabKeepTheirWorkWithTheirXcbTexts();
@@ -121,6 +139,9 @@ private slots:
     void refusedKeysDoNothing();
     void inputMethodTextIsFiltered();
     void commaSeparator();
+    void periodEntersAsTheLocalesSeparator_data();
+    void periodEntersAsTheLocalesSeparator();
+    void maximizingIsUndone();
     void linkStartsWithSiteNameAndDefaultLook();
     void cursorAtTwiceTheSizeIsTheSameDrawing();
     void hoverStyles_data();
@@ -267,20 +288,17 @@ void Form1Test::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
-
     // Twips divided by 15, rounded.
-    AddRow("Frame1", "Frame1", "Form1", QRect(8, 7, 281, 177));
-    AddRow("Frame2", "Frame2", "Form1", QRect(8, 184, 281, 41));
-    AddRow("lblURL", "lblURL", "Frame2", QRect(64, 16, 145, 17));
-    const int tops[6] = {24, 48, 72, 120, 144, 96}; // by row index: row 5 stands fourth
-    const std::pair<const char*, QRect> columns[] = {
-        {"Text1_", {16, 0, 89, 19}}, {"Label1_", {112, 0, 57, 17}}, {"Text2_", {176, 0, 89, 19}}};
-    for (int row = 0; row < 6; ++row) {
-        for (const auto& [kind, box] : columns) {
-            const QByteArray name = kind + QByteArray::number(row);
-            AddRow(name.constData(), QString::fromLatin1(name), "Frame1",
-                   box.translated(0, tops[row]));
+    const auto pixels = [](int twips) {
+        return qRound(twips / 15.0);
+    };
+    for (const unitcalc::Control& control : Table()) {
+        if (control.kind == unitcalc::ControlKind::Window) {
+            continue;
         }
+        const unitcalc::Twips& box = control.box;
+        AddRow(control.name.c_str(), Text(control.name), Text(control.parent),
+               QRect(pixels(box.left), pixels(box.top), pixels(box.width), pixels(box.height)));
     }
 }
 
@@ -297,12 +315,10 @@ void Form1Test::layout() {
 void Form1Test::rowControls_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("label");
-    AddRow("0", 0, "pF > nF");
-    AddRow("1", 1, "pF > uF");
-    AddRow("2", 2, "nF > uF");
-    AddRow("3", 3, "uF > nF");
-    AddRow("4", 4, "uF > pF");
-    AddRow("5", 5, "nF > pF");
+    for (std::size_t row = 0; row < unitcalc::kRows.size(); ++row) {
+        const std::string label(unitcalc::kRows[row].label);
+        AddRow(std::to_string(row).c_str(), static_cast<int>(row), Text(label));
+    }
 }
 
 void Form1Test::rowControls() {
@@ -347,47 +363,122 @@ void Form1Test::firstInputStaysReadableUnderADarkTheme() {
     QCOMPARE(input(1)->palette().color(QPalette::Text), QColor(230, 230, 230));
 }
 
-void Form1Test::accessibleNames_data() {
+void Form1Test::accessibleInterfaces_data() {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("description");
-    // Each row's label and the words of its two units.
-    const std::array<std::array<QString, 3>, 6> rows = {{
-        {"pF > nF", "Picofarads", "nanofarads"},
-        {"pF > uF", "Picofarads", "microfarads"},
-        {"nF > uF", "Nanofarads", "microfarads"},
-        {"uF > nF", "Microfarads", "nanofarads"},
-        {"uF > pF", "Microfarads", "picofarads"},
-        {"nF > pF", "Nanofarads", "picofarads"},
-    }};
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const auto& [label, from, to] = rows[row];
-        const QString n = QString::number(row);
-        AddRow(qPrintable("input " + n), "Text1_" + n, label + " input",
-               from + " to convert to " + to);
-        AddRow(qPrintable("output " + n), "Text2_" + n, label + " result",
-               from + " converted to " + to);
+    QTest::addColumn<QString>("labelledBy"); // a visible label naming it, both ways
+    using unitcalc::ControlKind;
+    for (const unitcalc::Control& control : Table()) {
+        QAccessible::Role role = QAccessible::NoRole;
+        QString labelledBy;
+        switch (control.kind) {
+        case ControlKind::Window:
+            role = QAccessible::Window; // a "frame" to AT-SPI
+            break;
+        case ControlKind::Frame:
+            role = QAccessible::Grouping;
+            break;
+        case ControlKind::Input:
+            role = QAccessible::EditableText;
+            labelledBy = Text(unitcalc::RowControlName(ControlKind::Label, control.row));
+            break;
+        case ControlKind::Label:
+            role = QAccessible::StaticText;
+            break;
+        case ControlKind::Output:
+            // A label names one control only: the result box is named after it.
+            role = QAccessible::EditableText;
+            break;
+        case ControlKind::Link:
+            role = QAccessible::Link;
+            break;
+        }
+        // Without a name of its own a control is named by its caption or title.
+        const std::string& name =
+            control.accessibleName.empty() ? control.text : control.accessibleName;
+        AddRow(control.name.c_str(), Text(control.name), int{role}, Text(name),
+               Text(control.accessibleDescription), labelledBy);
     }
-    AddRow("link", "lblURL", QStringLiteral("Link to ") + unitcalc::kSiteName,
-           "Opens the sponsor's web site in the browser");
 }
 
-void Form1Test::accessibleNames() {
+void Form1Test::accessibleInterfaces() {
     QFETCH(QString, name);
+    QFETCH(int, role);
     QFETCH(QString, accessibleName);
     QFETCH(QString, description);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(find<QWidget>(name));
+    QFETCH(QString, labelledBy);
+    QWidget* widget = name == QLatin1String("Form1") ? form_.get() : find<QWidget>(name);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::Role(role));
     QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
     QCOMPARE(accessible->text(QAccessible::Description), description);
+    if (labelledBy.isEmpty()) {
+        return;
+    }
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(find<QWidget>(labelledBy));
+    QVERIFY(label != nullptr);
+    const auto relatedBy = [](QAccessibleInterface* from, QAccessible::Relation relation) {
+        QList<QAccessibleInterface*> related;
+        for (const auto& [other, kind] : from->relations(relation)) {
+            related << other;
+        }
+        return related;
+    };
+    QVERIFY(relatedBy(accessible, QAccessible::Label).contains(label));
+    QVERIFY(relatedBy(label, QAccessible::Labelled).contains(accessible));
+}
+
+// The Tab stops are the six input boxes, each with an English name; the
+// link and the result boxes take no focus, and assistive technology is told
+// so.
+void Form1Test::onlyTheInputsTakeFocus() {
+    QStringList focusable;
+    QStringList toldFocusable;
+    for (QWidget* widget : form_->findChildren<QWidget*>()) {
+        if (widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) != 0) {
+            focusable << widget->objectName();
+        }
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        if (accessible != nullptr && accessible->state().focusable) {
+            toldFocusable << widget->objectName();
+            QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        }
+    }
+    const QStringList inputs = {"Text1_0", "Text1_1", "Text1_2", "Text1_3", "Text1_4", "Text1_5"};
+    focusable.sort();
+    toldFocusable.sort();
+    QCOMPARE(focusable, inputs);
+    QCOMPARE(toldFocusable, inputs);
+}
+
+void Form1Test::linkIsFollowedByItsAccessibleAction() {
+    const UrlRecorder recorder(*form_);
+    QAccessibleInterface* link =
+        QAccessible::queryAccessibleInterface(find<QWidget>(QStringLiteral("lblURL")));
+    QVERIFY(link != nullptr);
+    QVERIFY(link->state().linked);
+    QAccessibleActionInterface* actions = link->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+
+    QCOMPARE(recorder.urls(), std::vector<QUrl>{QUrl(QString::fromUtf8(unitcalc::kSiteAddress))});
+    QCOMPARE(QApplication::focusWidget(), input(0));
 }
 
 void Form1Test::tabOrderRunsTopToBottom() {
     const QStringList order = {"Text1_0", "Text1_1", "Text1_2", "Text1_5", "Text1_3", "Text1_4"};
     QCOMPARE(QApplication::focusWidget()->objectName(), order.front());
     for (qsizetype i = 1; i < order.size(); ++i) {
+        const int previousTop = QApplication::focusWidget()->y();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), order[i]);
+        // Top to bottom on the screen too.
+        QVERIFY(QApplication::focusWidget()->y() > previousTop);
     }
     for (qsizetype i = order.size() - 2; i >= 0; --i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -423,6 +514,44 @@ void Form1Test::typing() {
         QCOMPARE(outputs(), expected);
     }
     QCOMPARE(input(row)->text(), boxText);
+}
+
+void Form1Test::outputsThatWouldNotChangeAreNotRewritten_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<QStringList>("rewritten"); // after each key, comma-separated
+
+    using Keys = QList<QKeyCombination>;
+    AddRow("digit, period, digit", 0, Keys{Qt::Key_4, Qt::Key_Period, Qt::Key_7},
+           QStringList{"Text2_0", "", "Text2_0"});
+    AddRow("a zero changes no text", 5, Keys{Qt::Key_0, Qt::Key_Period, Qt::Key_0},
+           QStringList{"", "", ""});
+    AddRow("back to empty", 3, Keys{Qt::Key_2, Qt::Key_Backspace, Qt::Key_Backspace},
+           QStringList{"Text2_3", "Text2_3", ""});
+}
+
+// Every write of an output box reaches assistive technology as a text
+// change, even "0.0" over "0.0": only the boxes whose text changes are
+// written. A write is seen by the modified flag, which setText clears (the
+// offscreen platform has no assistive technology to tell).
+void Form1Test::outputsThatWouldNotChangeAreNotRewritten() {
+    QFETCH(int, row);
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(QStringList, rewritten);
+
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        for (int other = 0; other < 6; ++other) {
+            output(other)->setModified(true);
+        }
+        QTest::keyClick(input(row), keys[i].key(), keys[i].keyboardModifiers());
+        QStringList written;
+        for (int other = 0; other < 6; ++other) {
+            if (!output(other)->isModified()) {
+                written << output(other)->objectName();
+            }
+        }
+        QCOMPARE(written.join(QLatin1Char(',')), rewritten[i]);
+    }
 }
 
 void Form1Test::deleting_data() {
@@ -555,12 +684,58 @@ void Form1Test::commaSeparator() {
     QTest::keyClicks(input(0), QStringLiteral("4,7"));
     QCOMPARE(input(0)->text(), QStringLiteral("4,7"));
     QCOMPARE(output(0)->text(), QStringLiteral("0,0047"));
-    // The period still passes the filter but is not a number here.
+    // A typed period enters as the separator.
     QTest::keyClicks(input(3), QStringLiteral("2.5"));
-    QCOMPARE(input(3)->text(), QStringLiteral("2.5"));
-    QCOMPARE(output(3)->text(), QStringLiteral("2000,0"));
+    QCOMPARE(input(3)->text(), QStringLiteral("2,5"));
+    QCOMPARE(output(3)->text(), QStringLiteral("2500,0"));
+    // So does a composed one.
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("1.5"));
+    QApplication::sendEvent(input(1), &composed);
+    QCOMPARE(input(1)->text(), QStringLiteral("1,5"));
+    QCOMPARE(output(1)->text(), QStringLiteral("0,0000015"));
+    // A pasted one stays a period, which is no number here: the output stays.
+    QGuiApplication::clipboard()->setText(QStringLiteral("3.5"));
+    input(3)->selectAll();
+    input(3)->paste();
+    QCOMPARE(input(3)->text(), QStringLiteral("3.5"));
+    QCOMPARE(output(3)->text(), QStringLiteral("2500,0"));
     // The empty-row text is fixed, whatever the separator.
-    QCOMPARE(output(1)->text(), QStringLiteral("0.0"));
+    QCOMPARE(output(2)->text(), QStringLiteral("0.0"));
+}
+
+void Form1Test::periodEntersAsTheLocalesSeparator_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("boxText");
+    QTest::addColumn<QString>("firstRow");
+    AddRow("en_US", "en_US", false, "2.5", "0.0025");
+    AddRow("es_ES", "es_ES", false, "2,5", "0,0025");
+    AddRow("de_DE", "de_DE", false, "2,5", "0,0025");
+    AddRow("de_DE keypad", "de_DE", true, "2,5", "0,0025");
+}
+
+// The window as it starts under the locale: the separator as the program
+// reads it from the regional settings, then "2", ".", "5" typed.
+void Form1Test::periodEntersAsTheLocalesSeparator() {
+    QFETCH(QString, locale);
+    QFETCH(bool, keypad);
+    QFETCH(QString, boxText);
+    QFETCH(QString, firstRow);
+    showForm(unitcalc::DecimalSeparatorOf(QLocale(locale)));
+    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::sendKeyEvent(QTest::Click, input(0), Qt::Key_2, QStringLiteral("2"), modifiers);
+    QTest::sendKeyEvent(QTest::Click, input(0), Qt::Key_Period, QStringLiteral("."), modifiers);
+    QTest::sendKeyEvent(QTest::Click, input(0), Qt::Key_5, QStringLiteral("5"), modifiers);
+    QCOMPARE(input(0)->text(), boxText);
+    QCOMPARE(output(0)->text(), firstRow);
+}
+
+// Qt's own title bar on Wayland offers a maximize button regardless.
+void Form1Test::maximizingIsUndone() {
+    form_->setWindowState(Qt::WindowMaximized);
+    QTRY_VERIFY(!form_->isMaximized());
+    QCOMPARE(form_->size(), QSize(296, 233));
 }
 
 void Form1Test::linkStartsWithSiteNameAndDefaultLook() {

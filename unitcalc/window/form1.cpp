@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include "accessible.h"
+#include "unitcalc_controls.h"
 #include "conversion.h"
 #include "site_settings.h"
 
@@ -25,6 +27,8 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,73 +38,29 @@ namespace unitcalc {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-// A rectangle in twips, as the layout was drawn.
-struct Twips {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-constexpr int ToPixels(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
 QRect ToPixels(const Twips& box) {
-    return {ToPixels(box.left), ToPixels(box.top), ToPixels(box.width), ToPixels(box.height)};
+    const auto pixels = [](int twips) {
+        return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+    };
+    return {pixels(box.left), pixels(box.top), pixels(box.width), pixels(box.height)};
 }
 
-constexpr int kClientWidth = 4440;
-constexpr int kClientHeight = 3495;
-constexpr Twips kFrame1 = {120, 100, 4215, 2655};
-constexpr Twips kFrame2 = {120, 2760, 4215, 615};
-constexpr Twips kSiteLink = {960, 240, 2175, 255}; // inside Frame2
-
-// Columns of a row, inside Frame1; the top comes from kRowTops.
-constexpr int kInputLeft = 240;
-constexpr int kLabelLeft = 1680;
-constexpr int kOutputLeft = 2640;
-constexpr int kBoxWidth = 1335;
-constexpr int kBoxHeight = 285;
-constexpr int kLabelWidth = 855;
-constexpr int kLabelHeight = 255;
-
-// The top of each row, by row index. Rows are grouped by source unit, so
-// row 5 stands fourth.
-constexpr std::array<int, kRows.size()> kRowTops = {360, 720, 1080, 1800, 2160, 1440};
-
-// The row indices top to bottom, which is also the tab order and the order
-// in which screen readers meet them.
-constexpr std::array<std::size_t, kRows.size()> RowsTopToBottom() {
-    std::array<std::size_t, kRows.size()> indices{};
-    for (std::size_t index = 0; index < indices.size(); ++index) {
-        indices[index] = index;
-    }
-    std::sort(indices.begin(), indices.end(),
-              [](std::size_t a, std::size_t b) { return kRowTops[a] < kRowTops[b]; });
-    return indices;
+// The control table, with the site name of this build.
+const std::vector<Control>& Table() {
+    static const std::vector<Control> table = Controls(kSiteName);
+    return table;
 }
 
-// What a screen reader says of a unit of a row's label ("pF"): its name in
-// words, since "pF" read aloud is only letters.
-QString UnitInWords(std::string_view unit) {
-    if (unit == "pF") {
-        return QStringLiteral("picofarads");
-    }
-    if (unit == "nF") {
-        return QStringLiteral("nanofarads");
-    }
-    if (unit == "uF") {
-        return QStringLiteral("microfarads");
-    }
-    return QString::fromLatin1(unit.data(), static_cast<qsizetype>(unit.size()));
+const Control& TableEntry(ControlKind kind) {
+    const std::vector<Control>& table = Table();
+    return *std::find_if(table.begin(), table.end(),
+                         [kind](const Control& control) { return control.kind == kind; });
 }
 
-constexpr char kCaption[] = "Tovrimo  by Zeltor";
-constexpr char kFrame1Caption[] = "Tovrimo ";
-constexpr char kToolTipLead[] = "Click here to take me to ";
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The cursor's picture at 1x, and at 2x with "@2x" before the extension.
 constexpr char kCursorPicture[] = ":/unitcalc/pointing-hand%1.png";
 // The fingertip, in the 1x picture's pixels.
@@ -130,6 +90,17 @@ std::string ToCoreText(const QString& text) {
 
 QString FromCoreText(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// An output box is rewritten only when its text changes: every write reaches
+// assistive technology as a text change, even one of "0.0" with "0.0".
+void SetOutputText(QLineEdit& box, const QString& text) {
+    if (box.text() == text) {
+        return;
+    }
+    box.setText(text);
+    // Show the leading digits when a result is wider than its box.
+    box.setCursorPosition(0);
 }
 
 // The character codes a key press types, derived as the desktop the
@@ -172,18 +143,17 @@ std::vector<int> TypedCharacterCodes(const QKeyEvent& event) {
     return codes;
 }
 
-// "MS Sans Serif", the designed face, with the faces that stand in where it
-// is missing: close metric matches, so the texts still fit their controls.
-// Without them the system's default sans serif would serve, which may be
-// wider. "MS Sans Serif" is a bitmap face on Windows, which does not scale
-// with the screen, so its scalable twin of the same metrics comes first
-// wherever it is installed.
+// The designed face, or the first of its stand-ins installed; without them
+// the system's default sans serif would serve, which may be wider.
 QFont DefaultFont() {
     QFont font;
-    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("MS Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    QStringList families;
+    for (const std::string_view family : kFontFamilies) {
+        families << QString::fromLatin1(family.data(), static_cast<qsizetype>(family.size()));
+    }
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(kFontPoints);
     return font;
 }
 
@@ -215,12 +185,16 @@ QIcon WindowIcon() {
 
 } // namespace
 
-char SystemDecimalSeparator() {
-    const QString point = QLocale::system().decimalPoint();
+char DecimalSeparatorOf(const QLocale& locale) {
+    const QString point = locale.decimalPoint();
     if (point.size() == 1 && point.front().unicode() <= 0xFF) {
         return static_cast<char>(point.front().unicode());
     }
     return '.';
+}
+
+char SystemDecimalSeparator() {
+    return DecimalSeparatorOf(QLocale::system());
 }
 
 Form1::Form1(char decimalSeparator, QWidget* parent)
@@ -229,20 +203,14 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint)
-    , decimalSeparator_(decimalSeparator)
-    , Frame1_(new QGroupBox(QString::fromLatin1(kFrame1Caption), this))
-    , Frame2_(new QGroupBox(this))
-    , lblURL_(new QLabel(Frame2_)) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(kCaption));
+    , decimalSeparator_(decimalSeparator) {
+    InstallAccessibleInterfaces();
     setWindowIcon(WindowIcon());
     setFont(DefaultFont());
-    setFixedSize(ToPixels(kClientWidth), ToPixels(kClientHeight));
     setAttribute(Qt::WA_QuitOnClose);
     setMouseTracking(true);
 
-    BuildRows();
-    BuildLink();
+    BuildControls();
     FormLoad();
 
     Text1_[0]->setFocus();
@@ -254,67 +222,97 @@ Form1::Form1(char decimalSeparator, QWidget* parent)
     }
 }
 
-// Frame1 and, in it, each row's input box, label and output box.
-void Form1::BuildRows() {
-    Frame1_->setObjectName(QStringLiteral("Frame1"));
-    Frame1_->setGeometry(ToPixels(kFrame1));
-    Frame1_->setMouseTracking(true);
-    Frame1_->installEventFilter(this);
-
-    QFont labelFont = font();
-    labelFont.setBold(true);
-    QWidget* previous = nullptr;
-    for (const std::size_t index : RowsTopToBottom()) {
-        const Row& row = kRows[index];
-        const int top = kRowTops[index];
-        const QString number = QString::number(index);
-        const QString label = FromCoreText(row.label);
-        // The label is "<from unit> > <to unit>".
-        const std::size_t arrow = row.label.find(" > ");
-        QString from = UnitInWords(row.label.substr(0, arrow));
-        from[0] = from[0].toUpper();
-        const QString to = UnitInWords(row.label.substr(arrow + 3));
-
-        auto* input = new QLineEdit(Frame1_);
-        input->setObjectName(QStringLiteral("Text1_") + number);
-        input->setGeometry(ToPixels({kInputLeft, top, kBoxWidth, kBoxHeight}));
-        input->setAlignment(Qt::AlignCenter);
-        input->setAccessibleName(label + QStringLiteral(" input"));
-        input->setAccessibleDescription(from + QStringLiteral(" to convert to ") + to);
-        input->installEventFilter(this);
-        connect(input, &QLineEdit::textChanged, this,
-                [this, rowIndex = static_cast<int>(index)] { Text1Change(rowIndex); });
-
-        auto* caption = new QLabel(label, Frame1_);
-        caption->setObjectName(QStringLiteral("Label1_") + number);
-        caption->setGeometry(ToPixels({kLabelLeft, top, kLabelWidth, kLabelHeight}));
-        caption->setTextFormat(Qt::PlainText);
-        caption->setAlignment(Qt::AlignCenter);
-        caption->setFont(labelFont);
-        caption->setBuddy(input);
-
-        auto* output = new QLineEdit(Frame1_);
-        output->setObjectName(QStringLiteral("Text2_") + number);
-        output->setGeometry(ToPixels({kOutputLeft, top, kBoxWidth, kBoxHeight}));
-        output->setAlignment(Qt::AlignCenter);
-        output->setReadOnly(true);
-        output->setEnabled(false);
-        output->setAccessibleName(label + QStringLiteral(" result"));
-        output->setAccessibleDescription(from + QStringLiteral(" converted to ") + to);
-
-        // Moves over the row controls must not reach Frame1, which would
-        // reset the link's look; a disabled box would pass them on.
-        for (QWidget* control : {static_cast<QWidget*>(input), static_cast<QWidget*>(caption),
-                                 static_cast<QWidget*>(output)}) {
-            control->setAttribute(Qt::WA_NoMousePropagation);
+// Every control of the table, in its order: parents come first, and a row's
+// input before its label, which names it.
+void Form1::BuildControls() {
+    QFont bold = font();
+    bold.setBold(true);
+    std::map<std::string, QWidget*, std::less<>> byName;
+    QWidget* previousInput = nullptr;
+    for (const Control& control : Table()) {
+        QWidget* const parent = control.parent.empty() ? nullptr : byName.at(control.parent);
+        QWidget* widget = nullptr;
+        switch (control.kind) {
+        case ControlKind::Window:
+            widget = this;
+            setWindowTitle(FromUtf8(control.text));
+            setFixedSize(ToPixels(control.box).size());
+            break;
+        case ControlKind::Frame: {
+            auto* frame = new QGroupBox(FromUtf8(control.text), parent);
+            frame->setMouseTracking(true);
+            frame->installEventFilter(this);
+            (control.name == "Frame1" ? Frame1_ : Frame2_) = frame;
+            widget = frame;
+            break;
         }
-
-        if (previous != nullptr) {
-            setTabOrder(previous, input);
+        case ControlKind::Input: {
+            auto* input = new QLineEdit(parent);
+            input->setAlignment(Qt::AlignCenter);
+            input->installEventFilter(this);
+            connect(input, &QLineEdit::textChanged, this,
+                    [this, rowIndex = static_cast<int>(control.row)] { Text1Change(rowIndex); });
+            if (previousInput != nullptr) {
+                setTabOrder(previousInput, input);
+            }
+            previousInput = input;
+            Text1_.at(control.row) = input;
+            widget = input;
+            break;
         }
-        previous = input;
-        Text1_[index] = input;
-        Text2_[index] = output;
+        case ControlKind::Label: {
+            auto* caption = new QLabel(FromUtf8(control.text), parent);
+            caption->setTextFormat(Qt::PlainText);
+            caption->setAlignment(Qt::AlignCenter);
+            // Screen readers name the input box by it, and it by the box.
+            caption->setBuddy(Text1_.at(control.row));
+            widget = caption;
+            break;
+        }
+        case ControlKind::Output: {
+            auto* output = new QLineEdit(parent);
+            output->setAlignment(Qt::AlignCenter);
+            output->setReadOnly(true);
+            output->setEnabled(false);
+            // Disabled, it never takes focus; without this, screen readers
+            // would still be told it could.
+            output->setFocusPolicy(Qt::NoFocus);
+            Text2_.at(control.row) = output;
+            widget = output;
+            break;
+        }
+        case ControlKind::Link:
+            // FormLoad gives it its texts.
+            lblURL_ = new SiteLinkLabel(parent);
+            lblURL_->setTextFormat(Qt::PlainText);
+            lblURL_->setAlignment(Qt::AlignCenter);
+            lblURL_->setCursor(PointingHandCursor());
+            lblURL_->setMouseTracking(true);
+            lblURL_->installEventFilter(this);
+            connect(lblURL_, &SiteLinkLabel::activated, this, &Form1::lblURLClick);
+            widget = lblURL_;
+            break;
+        }
+        widget->setObjectName(FromUtf8(control.name));
+        if (widget != this) {
+            widget->setGeometry(ToPixels(control.box));
+        }
+        if (control.bold) {
+            widget->setFont(bold);
+        }
+        if (!control.accessibleName.empty()) {
+            widget->setAccessibleName(FromUtf8(control.accessibleName));
+        }
+        if (!control.accessibleDescription.empty()) {
+            widget->setAccessibleDescription(FromUtf8(control.accessibleDescription));
+        }
+        if (control.kind == ControlKind::Input || control.kind == ControlKind::Label ||
+            control.kind == ControlKind::Output) {
+            // Moves over the row controls must not reach Frame1, which would
+            // reset the link's look; a disabled box would pass them on.
+            widget->setAttribute(Qt::WA_NoMousePropagation);
+        }
+        byName.emplace(control.name, widget);
     }
 
     // Only the first input box has an explicit white background. Its text is
@@ -323,22 +321,6 @@ void Form1::BuildRows() {
     white.setColor(QPalette::Base, QColor(255, 255, 255));
     white.setColor(QPalette::Text, QColor(0, 0, 0));
     Text1_[0]->setPalette(white);
-}
-
-// Frame2 and the site link in it; FormLoad gives the link its texts.
-void Form1::BuildLink() {
-    Frame2_->setObjectName(QStringLiteral("Frame2"));
-    Frame2_->setGeometry(ToPixels(kFrame2));
-    Frame2_->setMouseTracking(true);
-    Frame2_->installEventFilter(this);
-
-    lblURL_->setObjectName(QStringLiteral("lblURL"));
-    lblURL_->setGeometry(ToPixels(kSiteLink));
-    lblURL_->setTextFormat(Qt::PlainText);
-    lblURL_->setAlignment(Qt::AlignCenter);
-    lblURL_->setCursor(PointingHandCursor());
-    lblURL_->setMouseTracking(true);
-    lblURL_->installEventFilter(this);
 }
 
 void Form1::FormLoad() {
@@ -371,16 +353,14 @@ void Form1::Text1Change(int /*index*/) {
             const std::optional<std::string> result = ConvertRow(
                 static_cast<int>(row), ToCoreText(Text1_[row]->text()), decimalSeparator_);
             if (result) {
-                Text2_[row]->setText(FromCoreText(*result));
-                // Show the leading digits when a result is wider than its box.
-                Text2_[row]->setCursorPosition(0);
+                SetOutputText(*Text2_[row], FromCoreText(*result));
             }
         });
     }
     for (std::size_t row = 0; row < Text1_.size(); ++row) {
         ResumeNext([&] {
             if (Text1_[row]->text().isEmpty()) {
-                Text2_[row]->setText(FromCoreText(kEmptyRowText));
+                SetOutputText(*Text2_[row], FromCoreText(kEmptyRowText));
             }
         });
     }
@@ -399,12 +379,9 @@ void Form1::lblURLClick() {
 }
 
 void Form1::SetUpSiteLink() {
-    const QString siteName = QString::fromUtf8(kSiteName);
-    lblURL_->setText(siteName);
-    lblURL_->setToolTip(QString::fromLatin1(kToolTipLead) + siteName);
-    lblURL_->setAccessibleName(QStringLiteral("Link to ") + siteName);
-    lblURL_->setAccessibleDescription(
-        QStringLiteral("Opens the sponsor's web site in the browser"));
+    const Control& link = TableEntry(ControlKind::Link);
+    lblURL_->setText(FromUtf8(link.text));
+    lblURL_->setToolTip(FromUtf8(link.toolTip));
 }
 
 SiteOpener Form1::SetSiteOpener(SiteOpener opener) {
@@ -443,20 +420,33 @@ int Form1::InputIndexOf(const QObject* object) const {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (const int index = InputIndexOf(watched); index >= 0) {
         if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
             // Refused characters are eaten here, so they never reach the box.
-            for (const int code : TypedCharacterCodes(*static_cast<QKeyEvent*>(event))) {
+            const std::vector<int> codes = TypedCharacterCodes(*key);
+            QString entered;
+            for (const int code : codes) {
                 if (!Text1KeyPress(index, code)) {
                     return true;
                 }
+                entered += QChar(EnteredCharacter(code, decimalSeparator_));
+            }
+            if (!codes.empty() && entered != key->text()) {
+                // A period where the separator is another character: the box
+                // gets the separator's key instead, as if it had been typed.
+                QKeyEvent separator(QEvent::KeyPress, entered.front().toUpper().unicode(),
+                                    key->modifiers(), entered, key->isAutoRepeat(),
+                                    static_cast<quint16>(key->count()));
+                QCoreApplication::sendEvent(watched, &separator);
+                return true;
             }
         } else if (event->type() == QEvent::InputMethod) {
             // Text composed by an input method is typed too: keep only the
-            // characters the filter accepts.
+            // characters the filter accepts, as they enter.
             auto* input = static_cast<QInputMethodEvent*>(event);
             QString kept;
             for (const QChar c : input->commitString()) {
                 if (Text1KeyPress(index, c.unicode())) {
-                    kept += c;
+                    kept += QChar(EnteredCharacter(c.unicode(), decimalSeparator_));
                 }
             }
             if (kept != input->commitString()) {
@@ -486,7 +476,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
                     linkPressed_ && lblURL_->rect().contains(mouse->position().toPoint());
                 linkPressed_ = false;
                 if (click) {
-                    lblURLClick();
+                    lblURL_->activate();
                 }
                 return true;
             }
@@ -510,6 +500,16 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 void Form1::mouseMoveEvent(QMouseEvent* event) {
     FormMouseMove();
     event->accept();
+}
+
+void Form1::changeEvent(QEvent* event) {
+    // The window cannot be maximized: its size is fixed and its title bar has
+    // no maximize button. Qt's own title bar on Wayland draws one all the
+    // same, so a maximize asked for there is undone.
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    }
+    QWidget::changeEvent(event);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

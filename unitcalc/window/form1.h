@@ -1,7 +1,8 @@
-// Architecture: Form1 is the converter's one window. It builds a row of
-// controls for each conversion of the core's row table, placed by twip tables
-// (15 twips to the pixel at 96 dpi; Qt scales other screens), and keeps no
-// state but their texts and the link label's look. Its handlers
+// Architecture: Form1 is the converter's one window. It builds its controls
+// from the control table of unitcalc_controls.h (names, places in twips, 15 to the
+// pixel at 96 dpi, which Qt scales on other screens; texts and accessible
+// names), one row of them per conversion of the core's row table, and keeps
+// no state but their texts and the link label's look. Its handlers
 // are named after control and event, run on the UI thread one at a time, and
 // only move texts between the controls and the pure rules of conversion.h.
 // Key presses, mouse moves and clicks reach the handlers through an event
@@ -18,13 +19,17 @@
 
 class QCloseEvent;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
+class QLocale;
 class QMouseEvent;
 
 namespace unitcalc {
 
-// The user's decimal separator when it is one Latin-1 character, else '.'.
+class SiteLinkLabel;
+
+// A locale's decimal separator when it is one Latin-1 character, else '.'.
+[[nodiscard]] char DecimalSeparatorOf(const QLocale& locale);
+// The separator of the user's regional settings (QLocale::system()).
 [[nodiscard]] char SystemDecimalSeparator();
 
 class Form1 : public QWidget {
@@ -40,6 +45,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -56,19 +62,18 @@ private:
     void lblURLMouseMove();
     void lblURLClick();
 
-    void BuildRows();
-    void BuildLink();
+    void BuildControls();
     void SetUpSiteLink();
     void OpenSiteLink();
     void ApplyLinkLook(LinkLook look);
     [[nodiscard]] int InputIndexOf(const QObject* object) const;
 
     char decimalSeparator_;
-    QGroupBox* Frame1_;
-    QGroupBox* Frame2_;
+    QGroupBox* Frame1_ = nullptr;
+    QGroupBox* Frame2_ = nullptr;
     std::array<QLineEdit*, kRowCount> Text1_{};
     std::array<QLineEdit*, kRowCount> Text2_{};
-    QLabel* lblURL_;
+    SiteLinkLabel* lblURL_ = nullptr;
     bool linkPressed_ = false;
     SiteOpener siteOpener_ = OpenWithDesktop;
 };
