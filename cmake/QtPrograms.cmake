@@ -46,9 +46,14 @@ function(captools_add_scaled_window_test test scale)
     endif()
 endfunction()
 
-# captools_add_smoke_test(PROGRAM): on Linux, starts the built program in a
-# real window and checks the caption that captools_add_program gave it.
+# captools_add_smoke_test(PROGRAM [WAYLAND_STEPS STEP...]): on Linux, starts
+# the built program in a real window and checks the caption that
+# captools_add_program gave it; in a native build also on a headless Wayland
+# compositor (PROGRAM_wayland, label wayland), where the window must map with
+# that caption and its desktop id, then pass the STEPs of
+# scripts/accessible-steps.py, read and driven through its accessibility.
 function(captools_add_smoke_test program)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "WAYLAND_STEPS")
     get_property(caption TARGET ${program} PROPERTY CAPTOOLS_CAPTION)
     # The smoke script drives an X server's windows of Linux programs, those
     # of another processor through the emulator that runs the tests; on
@@ -57,6 +62,14 @@ function(captools_add_smoke_test program)
         add_test(NAME ${program}_smoke
             COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-window.sh "${caption}"
                     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${program}>)
+    endif()
+    # The compositor, the session bus and the accessibility registry are
+    # this machine's programs.
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+        add_test(NAME ${program}_wayland
+            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-wayland.sh "${caption}"
+                    ${captools_id_prefix}.${program} $<TARGET_FILE:${program}> ${arg_WAYLAND_STEPS})
+        set_tests_properties(${program}_wayland PROPERTIES LABELS wayland)
     endif()
 endfunction()
 
