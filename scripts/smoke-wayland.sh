@@ -34,7 +34,8 @@ fail() {
     [ ! -s "$runtime/program.log" ] || sed 's/^/  program: /' "$runtime/program.log" >&2
     exit 1
 }
-unset DISPLAY WAYLAND_DISPLAY
+# Only this run's compositor and accessibility bus.
+unset DISPLAY WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
 socket=captools-wayland
 
 # --debug lets weston-debug read the scene graph; no weston.ini of the
