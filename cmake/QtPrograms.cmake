@@ -58,9 +58,14 @@ function(captools_add_scaled_window_test test scale)
     endif()
 endfunction()
 
-# captools_add_smoke_test(PROGRAM): on Linux, starts the built program in a
-# real window and checks the caption that captools_add_program gave it.
+# captools_add_smoke_test(PROGRAM [WAYLAND_STEPS STEP...]): on Linux, starts
+# the built program in a real window and checks the caption that
+# captools_add_program gave it; in a native build also on a headless Wayland
+# compositor (PROGRAM_wayland, label wayland), where the window must map with
+# that caption and its desktop id, then pass the STEPs of
+# scripts/accessible-steps.py, read and driven through its accessibility.
 function(captools_add_smoke_test program)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "WAYLAND_STEPS")
     get_property(caption TARGET ${program} PROPERTY CAPTOOLS_CAPTION)
     # The smoke script drives an X server's windows of Linux programs, those
     # of another processor through the emulator that runs the tests; on
@@ -69,6 +74,14 @@ function(captools_add_smoke_test program)
         add_test(NAME ${program}_smoke
             COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-window.sh "${caption}"
                     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${program}>)
+    endif()
+    # The compositor, the session bus and the accessibility registry are
+    # this machine's programs.
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+        add_test(NAME ${program}_wayland
+            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-wayland.sh "${caption}"
+                    ${captools_id_prefix}.${program} $<TARGET_FILE:${program}> ${arg_WAYLAND_STEPS})
+        set_tests_properties(${program}_wayland PROPERTIES LABELS wayland)
     endif()
 endfunction()
 
@@ -134,7 +147,8 @@ function(captools_add_windows_resources program)
 endfunction()
 
 # captools_add_program(NAME WINDOW_LIBRARY CAPTION TEXT LANGUAGE LOCALE):
-# a program from its window library and its window/main.cpp; a GUI program
+# a program from its window library and its window/main.cpp (which loads
+# Qt's translations, common/qt_translations.h); a GUI program
 # on Windows (no console window), with its icon and version information
 # there, installed with the others. CAPTION is its window's caption, which
 # the smoke and package tests check (CAPTOOLS_CAPTION); LANGUAGE that of its
@@ -152,6 +166,7 @@ function(captools_add_program name window_library)
         captools_add_windows_resources(${name})
     endif()
     target_link_libraries(${name}
-        PRIVATE ${window_library} captools::warnings captools::sanitizers captools::hardening)
+        PRIVATE ${window_library} captools::qt_translations captools::warnings captools::sanitizers
+                captools::hardening)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

@@ -56,6 +56,19 @@ ${license_text}
 ")
 install(FILES ${generated}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# Each program's window caption as the manual pages quote it
+# (@codecalc_caption@): exactly as the window shows it, in roff's escapes.
+# A run of blanks stays as wide as it is (unpaddable), and no word of it is
+# hyphenated (\%), a web address least of all.
+foreach(program IN LISTS captools_programs)
+    get_property(caption TARGET ${program} PROPERTY CAPTOOLS_CAPTION)
+    string(REPLACE "\\" "\\e" caption "${caption}")
+    string(REPLACE "-" "\\-" caption "${caption}")
+    string(REPLACE "  " "\\ \\ " caption "${caption}")
+    string(REPLACE " " " \\%" caption "${caption}")
+    set(${program}_caption "\\%${caption}")
+endforeach()
+
 # Each gzipped file: its template, the folder it is installed in.
 set(pages
     changelog.in ${CMAKE_INSTALL_DOCDIR}

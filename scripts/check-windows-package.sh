@@ -7,7 +7,8 @@
 #       wine's own DLLs would hide a missing one, so this reads the imports
 #   check-windows-package.sh zip ZIP PROGRAM=CAPTION...
 #       each program of the unpacked zip starts, in a new wine prefix with no
-#       other DLLs on its path, and shows its window with its caption
+#       other DLLs on its path, and shows its window with its caption; Qt's
+#       translations are beside the programs
 #   check-windows-package.sh hardening ZIP
 #       every shipped .exe and .dll has ASLR (dynamic base, with its
 #       relocations kept, and high-entropy addresses) and DEP (NX compatible)
@@ -123,6 +124,8 @@ hardening)
     ;;
 zip)
     tree=$(unpack "$package")
+    # Qt's own texts in the desktop's language need its translations.
+    [ -f "$tree/translations/qtbase_es.qm" ] || fail "the zip has no translations/qtbase_es.qm"
     xvfb_start
     prepare_wine_prefix "$work/prefix"
     for pair in "$@"; do

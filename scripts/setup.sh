@@ -17,10 +17,16 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
     libgtest-dev libbenchmark-dev
-    # run: Wayland sessions, and metric-compatible "Arial"/"Times New Roman"
-    qt6-wayland fonts-liberation2:all
+    # run: Wayland sessions, metric-compatible "Arial"/"Times New Roman", and
+    # Qt's own texts (context menus, buttons) in the desktop's language, which
+    # the Windows packages ship too
+    qt6-wayland fonts-liberation2:all qt6-translations-l10n:all
     # window smoke tests and screenshots under a virtual X server
     xvfb xauth x11-utils xdotool imagemagick python3
+    # the Wayland smoke tests: a headless compositor (whose scene graph tells
+    # that a window mapped), and the programs' texts read and their controls
+    # driven through accessibility on a private session bus
+    weston dbus-daemon at-spi2-core python3-pyatspi:all
     # fuzzing and sanitizers
     clang libclang-rt-14-dev
     # install and packaging checks (python3, above, also finishes the

@@ -28,11 +28,20 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 package=$(echo "$dist"/captools_*_"$arch".deb)
 echo "$package: Depends: $(dpkg-deb -f "$package" Depends)"
-# A dry run: it changes nothing, and fails on a dependency that no package
-# of that architecture provides.
-if ! plan=$(apt-get install -s -q --no-install-recommends "$package" 2>&1); then
+# A dry run as on a fresh machine of that architecture (nothing installed,
+# that architecture the native one): it changes nothing, and fails on a
+# dependency that no package of that architecture, or of all, provides.
+# (On this machine itself, the dependency of an ARM package on a package of
+# all that is not Multi-Arch: foreign, such as qt6-translations-l10n, cannot
+# be met, though an ARM machine meets it.)
+empty_status=$(mktemp)
+status=0
+plan=$(apt-get install -s -q --no-install-recommends -o Dir::State::status="$empty_status" \
+    -o APT::Architecture="$arch" -o APT::Architectures::="$arch" "$package" 2>&1) || status=$?
+rm -f "$empty_status"
+if [ "$status" -ne 0 ] || ! grep -q '^Inst captools ' <<<"$plan"; then
     printf '%s\n' "$plan"
     echo "apt cannot install $package"
     exit 1
 fi
-grep -E '^Inst ' <<<"$plan" || true
+echo "a fresh $arch machine installs $package with $(grep -c '^Inst ' <<<"$plan") packages"

@@ -19,8 +19,9 @@ fi
 # that the installer makes (winemenubuilder), and none of wine's own
 # diagnostics in the logs.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEDEBUG=-all
-# Wine takes the Windows locale, and so the decimal separator, from these.
-export LC_ALL=C.UTF-8 LANG=C.UTF-8
+# Wine takes the Windows locale, and so the decimal separator, from these:
+# C unless a test asks for another (run-in-locale.sh).
+export LC_ALL=${CAPTOOLS_LOCALE:-C.UTF-8} LANG=${CAPTOOLS_LOCALE:-C.UTF-8}
 unset LANGUAGE
 
 source "$(dirname "${BASH_SOURCE[0]}")/own-dirs.sh"

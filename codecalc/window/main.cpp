@@ -1,12 +1,16 @@
 // Start-up: the application object, the one window, the event loop. The
 // program ends when the window closes.
 #include "form1.h"
+#include "qt_translations.h"
 
 #include <QApplication>
 #include <QString>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The fields' context menus and the message boxes' buttons speak the
+    // desktop's language; the window's own texts stay Spanish.
+    captools::InstallQtTranslations(app);
     // The title goes into captions explicitly; an application display name
     // would be appended to the window's caption by some platforms.
     QApplication::setApplicationName(QStringLiteral("codecalc"));

@@ -1,7 +1,8 @@
 # Builds the Debian package of the built tree into a scratch folder and checks
 # it: the expected files and their modes, the shared-library dependencies
-# found by dpkg-shlibdeps, the recommendations, the installed size, the
-# version and, when given (a cross build's), the architecture.
+# found by dpkg-shlibdeps and the fonts and translations besides them, the
+# recommendations, the installed size, the version and, when given (a cross
+# build's), the architecture.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DEXPECTED=... -DVERSION=...
 #         -DCPACK=... -DDPKG_DEB=... [-DARCHITECTURE=...] -P check_deb.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/file_lists.cmake)
@@ -51,6 +52,8 @@ set(checks
     "Package" "^captools$"
     "Version" "^${VERSION}$"
     "Depends" "(^|, )libqt6widgets6( |,|$)"
+    "Depends" "(^|, )fonts-liberation2(,|$)"
+    "Depends" "(^|, )qt6-translations-l10n(,|$)"
     "Recommends" "(^|, )qt6-wayland( |,|$)"
     "Installed-Size" "^${installed_kib}$")
 if(ARCHITECTURE)

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Starts a real program on a headless Wayland compositor of its own (weston,
+# its socket in a runtime folder of this run's own, on a session bus of its
+# own), waits for the compositor to map the program's window with the
+# expected caption and application id, then reads and drives the window
+# through the program's accessibility (accessible-steps.py), since the
+# headless compositor has no input devices. The program is ended at last.
+#   smoke-wayland.sh "EXPECTED CAPTION" APP_ID PROGRAM [STEP...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# The runtime folder comes first, and the session bus inherits it: the
+# accessibility bus keeps its socket there, which would otherwise be one
+# path in the home folder for every run at once.
+if [ -z "${CAPTOOLS_WAYLAND_RUNTIME:-}" ]; then
+    runtime=$(mktemp -d)
+    trap 'rm -rf "$runtime"' EXIT
+    status=0
+    XDG_RUNTIME_DIR=$runtime CAPTOOLS_WAYLAND_RUNTIME=$runtime \
+        dbus-run-session -- bash "$0" "$@" || status=$?
+    exit "$status"
+fi
+runtime=$CAPTOOLS_WAYLAND_RUNTIME
+expected=$1 app_id=$2 program=$3
+shift 3
+
+weston_pid= app_pid=
+cleanup() {
+    [ -z "$app_pid" ] || { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; }
+    [ -z "$weston_pid" ] || { kill "$weston_pid" 2>/dev/null || true; wait "$weston_pid" 2>/dev/null || true; }
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ ! -s "$runtime/program.log" ] || sed 's/^/  program: /' "$runtime/program.log" >&2
+    exit 1
+}
+# Only this run's compositor and accessibility bus.
+unset DISPLAY WAYLAND_DISPLAY AT_SPI_BUS_ADDRESS
+socket=captools-wayland
+
+# --debug lets weston-debug read the scene graph; no weston.ini of the
+# user's, and no screen lock.
+weston --backend=headless-backend.so --socket="$socket" --debug --no-config --idle-time=0 \
+    >"$runtime/weston.log" 2>&1 &
+weston_pid=$!
+for ((tries = 0; tries < 600; tries++)); do
+    [ -S "$runtime/$socket" ] && break
+    kill -0 "$weston_pid" 2>/dev/null || { cat "$runtime/weston.log" >&2; fail "weston ended at start"; }
+    sleep 0.1
+done
+[ -S "$runtime/$socket" ] || fail "weston made no socket within 60 s"
+export WAYLAND_DISPLAY=$socket
+
+"$here/accessible-steps.py" --bus || fail "no accessibility bus"
+# The C locale, so that the steps' numbers have a point for decimals.
+LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    "$program" >"$runtime/program.log" 2>&1 &
+app_pid=$!
+# The compositor's own view of its windows: a top-level one of this process
+# with this title and id is in the scene, so it has mapped.
+view="top-level window '$expected' of $app_id"
+for ((tries = 0; tries < 600; tries++)); do
+    if weston-debug scene-graph 2>/dev/null | grep -F "PID $app_pid," | grep -q -F "$view"; then
+        break
+    fi
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window mapped"
+    sleep 0.1
+done
+((tries < 600)) || fail "no window [$expected] of $app_id mapped within 60 s"
+echo "mapped: $view"
+
+"$here/accessible-steps.py" "$app_pid" "$@" || fail "the window did not show what it should"
+kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
