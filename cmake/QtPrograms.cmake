@@ -18,20 +18,27 @@ function(captools_compile_resources target)
     endif()
 endfunction()
 
-# captools_add_window_test(NAME SOURCE... LINK WINDOW_LIBRARY): a Qt Test
-# program that drives the real window, registered with CTest.
+# Under wine the windows are real ones on one shared screen, whose focus and
+# activation would pass between window tests run side by side (elsewhere, on
+# the offscreen platform, each test has its own): those tests, and the
+# package checks that start the shipped programs, take this lock, while the
+# others run beside them.
+set(captools_wine_screen captools_wine_screen)
+
+# captools_add_window_test(NAME SOURCE... LINK WINDOW_LIBRARY [LABELS LABEL...]):
+# a Qt Test program that drives the real window, registered with CTest,
+# labelled window and LABELs.
 function(captools_add_window_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "LINK" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "LINK" "LABELS")
     add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
     target_link_libraries(${name}
         PRIVATE ${arg_LINK} captools::guitest captools::warnings captools::sanitizers
                 captools::hardening)
     add_test(NAME ${name} COMMAND ${name})
+    set(labels window ${arg_LABELS})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
     if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-        # Under wine the windows are real ones on one shared screen, whose
-        # focus and activation would pass between tests run side by side
-        # (elsewhere, on the offscreen platform, each test has its own).
-        set_tests_properties(${name} PROPERTIES RUN_SERIAL ON)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${captools_wine_screen})
     endif()
 endfunction()
 
@@ -40,9 +47,10 @@ endfunction()
 # registered as TEST_at_SCALEx.
 function(captools_add_scaled_window_test test scale)
     add_test(NAME ${test}_at_${scale}x COMMAND ${test} ${ARGN})
-    set_tests_properties(${test}_at_${scale}x PROPERTIES ENVIRONMENT QT_SCALE_FACTOR=${scale})
+    set_tests_properties(${test}_at_${scale}x PROPERTIES ENVIRONMENT QT_SCALE_FACTOR=${scale}
+                                                         LABELS window)
     if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-        set_tests_properties(${test}_at_${scale}x PROPERTIES RUN_SERIAL ON)
+        set_tests_properties(${test}_at_${scale}x PROPERTIES RESOURCE_LOCK ${captools_wine_screen})
     endif()
 endfunction()
 
@@ -57,6 +65,7 @@ function(captools_add_smoke_test program)
         add_test(NAME ${program}_smoke
             COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-window.sh "${caption}"
                     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${program}>)
+        set_tests_properties(${program}_smoke PROPERTIES LABELS smoke)
     endif()
 endfunction()
 
