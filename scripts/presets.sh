@@ -3,7 +3,8 @@
 # all the settings of the scripts:
 #   CAPTOOLS_BUILD_DIR  the builds (default build): each preset builds in the
 #                       folder of its name in it (build/release, build/windows,
-#                       ...), as `cmake --preset NAME` does
+#                       ...), as `cmake --preset NAME` does; the
+#                       reproducibility check works in its repro/
 #   CAPTOOLS_DIST_DIR   the releases (default dist): the release scripts write
 #                       windows/, deb/, arm64/ and armhf/ in it
 #   CAPTOOLS_CACHE      the Windows Qt, built once outside the checkout
