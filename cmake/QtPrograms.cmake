@@ -20,9 +20,9 @@ endfunction()
 
 # Under wine the windows are real ones on one shared screen, whose focus and
 # activation would pass between window tests run side by side (elsewhere, on
-# the offscreen platform, each test has its own): those tests, and the
-# package checks that start the shipped programs, take this lock, while the
-# others run beside them.
+# the offscreen platform, each test has its own): those tests take this lock,
+# while the others (the core tests, and the package checks, each on a screen
+# and prefix of its own) run beside them.
 set(captools_wine_screen captools_wine_screen)
 
 # captools_add_window_test(NAME SOURCE... LINK WINDOW_LIBRARY [LABELS LABEL...]):
