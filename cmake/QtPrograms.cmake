@@ -18,32 +18,39 @@ function(captools_compile_resources target)
     endif()
 endfunction()
 
-# captools_add_window_test(NAME SOURCE... LINK WINDOW_LIBRARY): a Qt Test
-# program that drives the real window, registered with CTest.
+# Under wine the windows are real ones on one shared screen, whose focus and
+# activation would pass between window tests run side by side (elsewhere, on
+# the offscreen platform, each test has its own): those tests take this lock,
+# while the others (the core tests, and the package checks, each on a screen
+# and prefix of its own) run beside them.
+set(captools_wine_screen captools_wine_screen)
+
+# captools_add_window_test(NAME SOURCE... LINK WINDOW_LIBRARY [LABELS LABEL...]):
+# a Qt Test program that drives the real window, registered with CTest,
+# labelled window and LABELs.
 function(captools_add_window_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "LINK" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "LINK" "LABELS")
     add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
     target_link_libraries(${name}
         PRIVATE ${arg_LINK} captools::guitest captools::warnings captools::sanitizers
                 captools::hardening)
     add_test(NAME ${name} COMMAND ${name})
+    set(labels window ${arg_LABELS})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
     if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-        # Under wine the windows are real ones on one shared screen, whose
-        # focus and activation would pass between tests run side by side
-        # (elsewhere, on the offscreen platform, each test has its own).
-        set_tests_properties(${name} PROPERTIES RUN_SERIAL ON)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${captools_wine_screen})
     endif()
 endfunction()
 
 # captools_add_monkey_test(NAME SOURCE... LINK WINDOW_LIBRARY): a window test
-# that runs a seeded monkey. Its length is a count of actions
+# that runs a seeded monkey, labelled window and monkey. Its length is a count of actions
 # (MONKEY_ACTIONS), not a time; Qt Test's own limit per test function, 5
 # minutes unless QTEST_FUNCTION_TIMEOUT says otherwise, is widened to 30 so
 # that no machine misses it: a monkey takes about a second natively and up
 # to half a minute under qemu, and a hung one still ends well within a CI
 # job's time.
 function(captools_add_monkey_test name)
-    captools_add_window_test(${name} ${ARGN})
+    captools_add_window_test(${name} ${ARGN} LABELS monkey)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT QTEST_FUNCTION_TIMEOUT=1800000)
 endfunction()
 
@@ -52,9 +59,10 @@ endfunction()
 # registered as TEST_at_SCALEx.
 function(captools_add_scaled_window_test test scale)
     add_test(NAME ${test}_at_${scale}x COMMAND ${test} ${ARGN})
-    set_tests_properties(${test}_at_${scale}x PROPERTIES ENVIRONMENT QT_SCALE_FACTOR=${scale})
+    set_tests_properties(${test}_at_${scale}x PROPERTIES ENVIRONMENT QT_SCALE_FACTOR=${scale}
+                                                         LABELS window)
     if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-        set_tests_properties(${test}_at_${scale}x PROPERTIES RUN_SERIAL ON)
+        set_tests_properties(${test}_at_${scale}x PROPERTIES RESOURCE_LOCK ${captools_wine_screen})
     endif()
 endfunction()
 
@@ -74,6 +82,7 @@ function(captools_add_smoke_test program)
         add_test(NAME ${program}_smoke
             COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-window.sh "${caption}"
                     ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${program}>)
+        set_tests_properties(${program}_smoke PROPERTIES LABELS smoke)
     endif()
     # The compositor, the session bus and the accessibility registry are
     # this machine's programs.
@@ -81,7 +90,7 @@ function(captools_add_smoke_test program)
         add_test(NAME ${program}_wayland
             COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-wayland.sh "${caption}"
                     ${captools_id_prefix}.${program} $<TARGET_FILE:${program}> ${arg_WAYLAND_STEPS})
-        set_tests_properties(${program}_wayland PROPERTIES LABELS wayland)
+        set_tests_properties(${program}_wayland PROPERTIES LABELS "smoke;wayland")
     endif()
 endfunction()
 

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Sets up, builds the benchmarks (optimised, with symbols for a
-# profiler, in a build directory of their own), runs every one of them and the
-# start-up comparison, and prints each result as a ratio to its baseline.
+# Sets up, builds the benchmarks (the bench preset: optimised, with symbols
+# for a profiler, in a build folder of their own), runs every one of them and
+# the start-up comparison, and prints each result as a ratio to its baseline.
 # Benchmarks are not tests: a missed target is printed, and the script still
-# succeeds.
+# succeeds. The settings are presets.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/own-dirs.sh
-build=${CAPTOOLS_BENCH_BUILD_DIR:-build-bench}
-own_build_dir "$build" CAPTOOLS_BENCH_BUILD_DIR # missing, empty or ours; see own-dirs.sh
+source scripts/presets.sh
+own_preset_dir bench # missing, empty or ours; see own-dirs.sh
+build=$(preset_dir bench)
 bash scripts/setup.sh
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCAPTOOLS_BUILD_BENCHMARKS=ON
-cmake --build "$build"
+preset_configure bench
+preset_build bench
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT

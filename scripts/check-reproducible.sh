@@ -9,14 +9,15 @@
 # another time zone (UTC+14) and language (Spanish, compiled
 # into the work folder). Both share the Qt cache. The Windows side reuses
 # the Windows stage's build folder, so after that stage only the copy builds
-# anew. Everything goes in build-repro/ (CAPTOOLS_REPRO_BUILD_DIR moves it),
-# which each run starts afresh: it must be missing, empty or one this script
-# made (see own-dirs.sh), like the Windows build folder; any other stops the
-# run before it builds.
-#   CAPTOOLS_WINDOWS_BUILD_DIR, CAPTOOLS_WARNINGS_AS_ERRORS  as for build-windows.sh
+# anew. Everything goes in the folder repro/ of the builds (CAPTOOLS_BUILD_DIR,
+# see presets.sh), which each run starts afresh: it must be missing, empty or
+# one this script made (see own-dirs.sh), like the Windows build folder; any
+# other stops the run before it builds.
+#   CAPTOOLS_BUILD_DIR, CAPTOOLS_WARNINGS_AS_ERRORS  as for build-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/release.sh # the same SOURCE_DATE_EPOCH for both, the copy being no checkout
+source scripts/presets.sh
 
 build() { # build LOG COMMAND...: its output in the log, whose end is shown if it fails
     local log=$work/$1
@@ -48,7 +49,7 @@ if [ "${1:-}" = --second ]; then
         exit 1
     }
     while IFS= read -r variable; do unset "$variable"; done < <(compgen -e | grep '^LC_')
-    unset LANGUAGE CAPTOOLS_WINDOWS_BUILD_DIR CAPTOOLS_WINDOWS_DIST_DIR CAPTOOLS_DEB_BUILD_DIR CAPTOOLS_DEB_DIST_DIR
+    unset LANGUAGE CAPTOOLS_BUILD_DIR CAPTOOLS_DIST_DIR
     export LOCPATH=$copy/locale LANG=es_ES.UTF-8 TZ='<+14>-14'
     if [ "$(locale -k decimal_point 2>&1)" != 'decimal_point=","' ]; then
         echo "reproducible: the es_ES.UTF-8 locale compiled in $copy/locale does not load"
@@ -56,23 +57,23 @@ if [ "${1:-}" = --second ]; then
     fi
     build second-windows.log bash "$copy/src/scripts/build-windows.sh"
     build second-deb.log bash "$copy/src/scripts/build-deb.sh"
-    cp -R "$copy/src/dist" "$work/second/windows"
-    cp -R "$copy/src/dist-deb" "$work/second/deb"
+    cp -R "$copy/src/dist/windows" "$work/second/windows"
+    cp -R "$copy/src/dist/deb" "$work/second/deb"
     exit 0
 fi
 
 command -v git >/dev/null ||
     { echo "check-reproducible.sh: git is not installed, and the copy is made of the checkout's files" >&2; exit 1; }
-work=$(realpath -ms "${CAPTOOLS_REPRO_BUILD_DIR:-build-repro}")
-own_dir_check "${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}" CAPTOOLS_WINDOWS_BUILD_DIR
-own_dir_empty "$work" CAPTOOLS_REPRO_BUILD_DIR
+work=$(realpath -ms "$(preset_dir repro)")
+own_preset_check windows
+own_dir_empty "$work" CAPTOOLS_BUILD_DIR
 mkdir "$work/copy" "$work/second"
 
 # The first build: the Windows stage's build folder, packed again into a
 # folder of its own, and the Debian package.
-build first-windows.log env CAPTOOLS_WINDOWS_DIST_DIR="$work/first/windows" bash scripts/build-windows.sh
-build first-deb.log env CAPTOOLS_DEB_BUILD_DIR="$work/first/build-deb" \
-    CAPTOOLS_DEB_DIST_DIR="$work/first/deb" bash scripts/build-deb.sh
+build first-windows.log env CAPTOOLS_DIST_DIR="$work/first" bash scripts/build-windows.sh
+build first-deb.log env CAPTOOLS_BUILD_DIR="$work/first/build" CAPTOOLS_DIST_DIR="$work/first" \
+    bash scripts/build-deb.sh
 
 # The second, on a tmpfs in a mount namespace of its own: made directly by
 # root, or else as root of a user namespace of one's own. Where neither may

@@ -1,5 +1,5 @@
-# What the release scripts (build-windows.sh, build-deb.sh, build-arm64.sh)
-# share; sourced.
+# What the release scripts (build-windows.sh, build-deb.sh, build-arm.sh)
+# and the reproducibility check share; sourced.
 #
 # Their packages are reproducible: every time written into them is the last
 # commit's, unless the caller sets SOURCE_DATE_EPOCH, so a rebuild of a tag

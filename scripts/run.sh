@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts both calculators.
+# Sets up what building and running need, builds both calculators (the run
+# preset: Release, no tests) and starts them. The settings are presets.sh's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/own-dirs.sh
-build=${CAPTOOLS_BUILD_DIR:-build}
-own_build_dir "$build" CAPTOOLS_BUILD_DIR # missing, empty or ours; see own-dirs.sh
-bash scripts/setup.sh
+source scripts/presets.sh
+own_preset_dir run # missing, empty or ours; see own-dirs.sh
+build=$(preset_dir run)
+bash scripts/setup.sh run
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target codecalc unitcalc
+preset_configure run
+preset_build run
 "$build/codecalc/codecalc" &
 "$build/unitcalc/unitcalc" &
 wait

@@ -4,12 +4,12 @@
 # window is mapped and has stopped changing, grabs it and writes docs/NAME.png.
 # Builds nothing itself.
 #   screenshots.sh [BUILD_DIR [SCALE]]
-# BUILD_DIR defaults to build. Without SCALE it takes both sets the README
+# BUILD_DIR defaults to the run preset's (scripts/run.sh's). Without SCALE it takes both sets the README
 # shows: docs/NAME.png at scale 1 and docs/NAME@2x.png with QT_SCALE_FACTOR=2.
 # With SCALE (such as 1.5 or 3) it takes only docs/NAME@SCALEx.png, or
 # docs/NAME.png for 1.
 #   screenshots.sh --windows [BUILD_DIR [DPI]]
-# takes the Windows programs of a cross build (default build-windows) under
+# takes the Windows programs of a cross build (default the windows preset's) under
 # wine instead: without DPI both sets the README shows, docs/NAME-windows.png
 # at 96 dpi and docs/NAME-windows@2x.png at 192 dpi (200 %); with DPI (such
 # as 120 or 144) only docs/NAME-windows@SCALEx.png, SCALE being DPI / 96.
@@ -17,11 +17,12 @@
 # client area without a title bar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/presets.sh
 windows=
-build=build
+build=$(preset_dir run)
 if [ "${1:-}" = --windows ]; then
     windows=yes
-    build=${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}
+    build=$(preset_dir windows)
     shift
 fi
 build=${1:-$build}

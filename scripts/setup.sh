@@ -3,6 +3,7 @@
 # programs need and this machine lacks. Runs apt-get only when something is
 # missing, with sudo when not root.
 #   setup.sh            the Linux build, tests and programs
+#   setup.sh run        only what building and running the programs need
 #   setup.sh windows    those, and the Windows cross build, wine and NSIS
 #   setup.sh arm64      those, and the 64-bit ARM cross build and its emulator
 #   setup.sh armhf      those, and the 32-bit ARM cross build and its emulator
@@ -16,29 +17,34 @@ native=$(dpkg --print-architecture)
 packages=(
     # build
     g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
-    libgtest-dev libbenchmark-dev
     # run: Wayland sessions, metric-compatible "Arial"/"Times New Roman", and
     # Qt's own texts (context menus, buttons) in the desktop's language, which
     # the Windows packages ship too
     qt6-wayland fonts-liberation2:all qt6-translations-l10n:all
-    # window smoke tests and screenshots under a virtual X server
-    xvfb xauth x11-utils xdotool imagemagick python3
-    # the Wayland smoke tests: a headless compositor (whose scene graph tells
-    # that a window mapped), and the programs' texts read and their controls
-    # driven through accessibility on a private session bus
-    weston dbus-daemon at-spi2-core python3-pyatspi:all
-    # fuzzing and sanitizers
-    clang libclang-rt-14-dev
-    # install and packaging checks (python3, above, also finishes the
-    # packages); the Debian package's with the maintainers' own tools
-    # (hardening-check is in devscripts)
-    desktop-file-utils appstream dpkg-dev:all file lintian:all devscripts
-    # formatting and static checks
-    clang-format clang-tidy
-    # Spanish, compiled by the reproducibility and installer checks into
-    # folders of their own (localedef reads these sources)
-    locales:all
 )
+if [ "${1:-}" != run ]; then
+    packages+=(
+        # the tests and benchmarks
+        libgtest-dev libbenchmark-dev
+        # window smoke tests and screenshots under a virtual X server
+        xvfb xauth x11-utils xdotool imagemagick python3
+        # the Wayland smoke tests: a headless compositor (whose scene graph
+        # tells that a window mapped), and the programs' texts read and their
+        # controls driven through accessibility on a private session bus
+        weston dbus-daemon at-spi2-core python3-pyatspi:all
+        # fuzzing and sanitizers
+        clang libclang-rt-14-dev
+        # install and packaging checks (python3, above, also finishes the
+        # packages); the Debian package's with the maintainers' own tools
+        # (hardening-check is in devscripts)
+        desktop-file-utils appstream dpkg-dev:all file lintian:all devscripts
+        # formatting and static checks
+        clang-format clang-tidy
+        # Spanish, compiled by the reproducibility and installer checks into
+        # folders of their own (localedef reads these sources)
+        locales:all
+    )
+fi
 if [ "${1:-}" = windows ]; then
     packages+=(
         # the cross compilers and their runtime DLLs; Debian's Qt source
@@ -98,4 +104,5 @@ if [ -n "$foreign" ] && ! dpkg --print-foreign-architectures | grep -qx "$foreig
 fi
 echo "setup: installing ${missing[*]}"
 "${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Through env, which sudo runs after it has reset the environment.
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

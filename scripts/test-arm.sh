@@ -18,15 +18,15 @@ case $arch in
         exit 2
         ;;
 esac
-build_setting=CAPTOOLS_${arch^^}_BUILD_DIR
-build=${!build_setting:-build-$arch}
-# The test run packs into the build folder; dist-ARCH/ holds only what a
-# release build wrote.
+source scripts/presets.sh
+build=$(preset_dir "$arch")
+# The test run packs into the build folder; the release folder holds only
+# what a release build wrote.
 dist=$(realpath -m "$build")/dist
-env "CAPTOOLS_${arch^^}_DIST_DIR=$dist" bash scripts/build-arm.sh "$arch"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+env CAPTOOLS_DIST_DIR="$dist" bash scripts/build-arm.sh "$arch"
+preset_test "$arch"
 
-package=$(echo "$dist"/captools_*_"$arch".deb)
+package=$(echo "$dist/$arch"/captools_*_"$arch".deb)
 echo "$package: Depends: $(dpkg-deb -f "$package" Depends)"
 # A dry run as on a fresh machine of that architecture (nothing installed,
 # that architecture the native one): it changes nothing, and fails on a

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# The Windows stage of the test run: builds and packs the Windows programs
-# (scripts/build-windows.sh), then runs the same tests as on Linux, plus the
-# package checks, under wine on one virtual X server with one wine server.
-# It packs into the build folder's dist/, leaving the release folder alone.
+# The Windows stage of the test run: builds the Windows programs as
+# scripts/build-windows.sh does, dated alike (so the reproducibility check
+# after it reuses this build), then runs the same tests as on Linux, plus
+# the package checks on packages that their first test packs afresh, under
+# wine on one virtual X server with one wine server. It writes no release
+# folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}
-CAPTOOLS_WINDOWS_DIST_DIR=$build/dist bash scripts/build-windows.sh
+source scripts/release.sh
+source scripts/presets.sh
+build=$(preset_dir windows)
+own_preset_dir windows # missing, empty or ours; see own-dirs.sh
+bash scripts/setup.sh windows
+windows_qt_configure
+release_build "$build"
 build=$(cd "$build" && pwd)
 
 source scripts/wine-env.sh
@@ -19,8 +26,8 @@ cleanup() {
 trap cleanup EXIT
 # What wine and the programs keep per user, D-Bus included, stays in the
 # build folder.
-own_user_state "$build/user-state" CAPTOOLS_WINDOWS_BUILD_DIR
-prepare_wine_prefix "$build/wine-prefix" CAPTOOLS_WINDOWS_BUILD_DIR
+own_user_state "$build/user-state" CAPTOOLS_BUILD_DIR
+prepare_wine_prefix "$build/wine-prefix" CAPTOOLS_BUILD_DIR
 export CAPTOOLS_WINEPREFIX=$WINEPREFIX
 xvfb_start
 # One server for the whole run, so each test program starts quickly, and
@@ -28,4 +35,4 @@ xvfb_start
 # which CTest reads until every process holding it has ended.
 "$wineserver" -p
 "${wine[@]}" wineboot >/dev/null 2>&1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+preset_test windows

@@ -16,7 +16,7 @@
 #                       source/ (Debian's .dsc, .orig and .debian files),
 #                       licenses/ (Qt's and its bundled parts' notices),
 #                       mingw-w64-x86_64.cmake and configure-line.txt
-# CAPTOOLS_CACHE moves the cache (default ~/.cache/captools).
+# CAPTOOLS_CACHE moves the cache (default ~/.cache/captools; see presets.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

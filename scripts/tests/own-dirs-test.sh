@@ -76,10 +76,7 @@ for program in makensis dpkg-shlibdeps; do printf '#!/bin/sh\n' >"$bin/$program"
 chmod +x "$bin"/*
 (cd "$checkout" && git init -q && git add -A)
 export PATH=$bin:$PATH SOURCE_DATE_EPOCH=1700000000
-unset CAPTOOLS_WINDOWS_BUILD_DIR CAPTOOLS_WINDOWS_DIST_DIR CAPTOOLS_DEB_BUILD_DIR CAPTOOLS_DEB_DIST_DIR \
-    CAPTOOLS_ARM64_BUILD_DIR CAPTOOLS_ARM64_DIST_DIR CAPTOOLS_ARMHF_BUILD_DIR CAPTOOLS_ARMHF_DIST_DIR \
-    CAPTOOLS_REPRO_BUILD_DIR CAPTOOLS_FUZZ_BUILD_DIR CAPTOOLS_ASAN_BUILD_DIR CAPTOOLS_BUILD_DIR \
-    CAPTOOLS_S390X_BUILD_DIR CAPTOOLS_BENCH_BUILD_DIR
+unset CAPTOOLS_BUILD_DIR CAPTOOLS_DIST_DIR CAPTOOLS_WINDOWS_QT
 
 # ---- What each row finds in its folder T (and in O, another tree of the
 # user's beside it).
@@ -134,38 +131,40 @@ empty() { mkdir -p "$T"; }
 # What the reproducibility check leaves when it fails.
 own_folder() { mkdir -p "$T/first/deb" "$T/copy"; echo >"$T/.captools-folder"; echo log >"$T/first-deb.log"; }
 
-# name | script | setting | what T holds | outcome | what stderr says
+# name | script | setting/folder | what T holds | outcome | what stderr says
+#   T is the folder of that name in the place that the setting names (the
+#     builds or the releases, see presets.sh)
 #   refuse: non-zero exit, T and O as they were byte for byte, nothing built
 #     or made, the message naming T and the setting
 #   replace: exit 0, T a complete release of this run, nothing left beside
 #   keep: non-zero exit (the build fails), T as it was
 #   pass: exit 0
 rows=(
-    "user's packages/ as the deb build folder|build-deb.sh|CAPTOOLS_DEB_BUILD_DIR|user_packages|refuse|holds files, and no .captools-folder"
-    "another project's build folder|build-windows.sh|CAPTOOLS_WINDOWS_BUILD_DIR|other_project|refuse|build folder of another source tree"
-    "another project's cache in a marked folder|build-windows.sh|CAPTOOLS_WINDOWS_BUILD_DIR|marked_other_project|refuse|CMake cache belongs to another source tree"
-    "user's folder as the arm64 build folder|build-arm64.sh|CAPTOOLS_ARM64_BUILD_DIR|user_folder|refuse|holds files"
-    "user's folder as the armhf build folder|build-armhf.sh|CAPTOOLS_ARMHF_BUILD_DIR|user_folder|refuse|holds files"
-    "user's folder as the test run's build folder|test.sh|CAPTOOLS_BUILD_DIR|user_folder|refuse|holds files"
-    "another project's build folder as the Windows stage's, at the test run's start|test.sh|CAPTOOLS_WINDOWS_BUILD_DIR|other_project|refuse|build folder of another source tree"
-    "user's folder as the big-endian stage's build folder|test-s390x.sh|CAPTOOLS_S390X_BUILD_DIR|user_folder|refuse|holds files"
-    "user's folder as the benchmarks' build folder|bench.sh|CAPTOOLS_BENCH_BUILD_DIR|user_folder|refuse|holds files"
-    "user's folder as the programs' build folder|run.sh|CAPTOOLS_BUILD_DIR|user_folder|refuse|holds files"
-    ".log files as the reproducibility folder|check-reproducible.sh|CAPTOOLS_REPRO_BUILD_DIR|logs|refuse|holds files"
-    "only a copy/ of the user's as the reproducibility folder|check-reproducible.sh|CAPTOOLS_REPRO_BUILD_DIR|nested_copy|refuse|holds files"
-    "user's folder as the Windows release folder|build-windows.sh|CAPTOOLS_WINDOWS_DIST_DIR|user_folder|refuse|no list of them"
-    "user's folder as the deb release folder|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|user_folder|refuse|no list of them"
-    "user's folder as the arm64 release folder|build-arm64.sh|CAPTOOLS_ARM64_DIST_DIR|user_folder|refuse|no list of them"
-    "a release whose qt-source/ links to another tree|build-windows.sh|CAPTOOLS_WINDOWS_DIST_DIR|linked_qt_source|refuse|qt-source, a symbolic link"
-    "a release folder that is a link|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|linked_release|refuse|symbolic link"
-    "a user's file beside a release|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|user_file_beside|refuse|notes.txt, which its list"
-    "a read-only release folder|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|own_release readonly|refuse|read-only"
-    "a release interrupted while it was written|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|interrupted_seal|replace|"
-    "a release interrupted while it was swapped in|build-arm64.sh|CAPTOOLS_ARM64_DIST_DIR|interrupted_swap|replace|"
-    "the previous Windows release|build-windows.sh|CAPTOOLS_WINDOWS_DIST_DIR|windows_release|replace|"
-    "an empty folder as the deb release folder|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|empty|replace|"
-    "a failed build with a release in place|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|own_release fail|keep|"
-    "the reproducibility folder of a failed run|check-reproducible.sh|CAPTOOLS_REPRO_BUILD_DIR|own_folder|pass|"
+    "user's packages/ as the deb build folder|build-deb.sh|CAPTOOLS_BUILD_DIR/deb|user_packages|refuse|holds files, and no .captools-folder"
+    "another project's build folder|build-windows.sh|CAPTOOLS_BUILD_DIR/windows|other_project|refuse|build folder of another source tree"
+    "another project's cache in a marked folder|build-windows.sh|CAPTOOLS_BUILD_DIR/windows|marked_other_project|refuse|CMake cache belongs to another source tree"
+    "user's folder as the arm64 build folder|build-arm64.sh|CAPTOOLS_BUILD_DIR/arm64|user_folder|refuse|holds files"
+    "user's folder as the armhf build folder|build-armhf.sh|CAPTOOLS_BUILD_DIR/armhf|user_folder|refuse|holds files"
+    "user's folder as the test run's release build folder|test.sh|CAPTOOLS_BUILD_DIR/release|user_folder|refuse|holds files"
+    "another project's build folder as the Windows stage's, at the test run's start|test.sh|CAPTOOLS_BUILD_DIR/windows|other_project|refuse|build folder of another source tree"
+    "user's folder as the big-endian stage's build folder|test-s390x.sh|CAPTOOLS_BUILD_DIR/s390x|user_folder|refuse|holds files"
+    "user's folder as the benchmarks' build folder|bench.sh|CAPTOOLS_BUILD_DIR/bench|user_folder|refuse|holds files"
+    "user's folder as the programs' build folder|run.sh|CAPTOOLS_BUILD_DIR/run|user_folder|refuse|holds files"
+    ".log files as the reproducibility folder|check-reproducible.sh|CAPTOOLS_BUILD_DIR/repro|logs|refuse|holds files"
+    "only a copy/ of the user's as the reproducibility folder|check-reproducible.sh|CAPTOOLS_BUILD_DIR/repro|nested_copy|refuse|holds files"
+    "user's folder as the Windows release folder|build-windows.sh|CAPTOOLS_DIST_DIR/windows|user_folder|refuse|no list of them"
+    "user's folder as the deb release folder|build-deb.sh|CAPTOOLS_DIST_DIR/deb|user_folder|refuse|no list of them"
+    "user's folder as the arm64 release folder|build-arm64.sh|CAPTOOLS_DIST_DIR/arm64|user_folder|refuse|no list of them"
+    "a release whose qt-source/ links to another tree|build-windows.sh|CAPTOOLS_DIST_DIR/windows|linked_qt_source|refuse|qt-source, a symbolic link"
+    "a release folder that is a link|build-deb.sh|CAPTOOLS_DIST_DIR/deb|linked_release|refuse|symbolic link"
+    "a user's file beside a release|build-deb.sh|CAPTOOLS_DIST_DIR/deb|user_file_beside|refuse|notes.txt, which its list"
+    "a read-only release folder|build-deb.sh|CAPTOOLS_DIST_DIR/deb|own_release readonly|refuse|read-only"
+    "a release interrupted while it was written|build-deb.sh|CAPTOOLS_DIST_DIR/deb|interrupted_seal|replace|"
+    "a release interrupted while it was swapped in|build-arm64.sh|CAPTOOLS_DIST_DIR/arm64|interrupted_swap|replace|"
+    "the previous Windows release|build-windows.sh|CAPTOOLS_DIST_DIR/windows|windows_release|replace|"
+    "an empty folder as the deb release folder|build-deb.sh|CAPTOOLS_DIST_DIR/deb|empty|replace|"
+    "a failed build with a release in place|build-deb.sh|CAPTOOLS_DIST_DIR/deb|own_release fail|keep|"
+    "the reproducibility folder of a failed run|check-reproducible.sh|CAPTOOLS_BUILD_DIR/repro|own_folder|pass|"
 )
 
 # run_readonly DIR COMMAND...: runs COMMAND with DIR read-only even to root:
@@ -188,7 +187,8 @@ if [ "$(id -u)" -eq 0 ] && ! unshare -m true 2>/dev/null; then readonly_possible
 
 case_number=0
 for row in "${rows[@]}"; do
-    IFS='|' read -r name script setting prepare outcome message <<<"$row"
+    IFS='|' read -r name script folder prepare outcome message <<<"$row"
+    setting=${folder%%/*}
     case_number=$((case_number + 1))
     read -r prepare flag <<<"$prepare"
     if [ "$flag" = readonly ] && [ "$readonly_possible" = no ]; then
@@ -197,16 +197,13 @@ for row in "${rows[@]}"; do
     fi
     work=$scratch/case-$case_number
     failures_before=$failures
-    T=$work/user/target O=$work/user/other
-    mkdir -p "$work/user"
+    place=$work/user/place
+    T=$place/${folder#*/} O=$work/user/other
+    mkdir -p "$place"
     "$prepare"
     # Every other folder a script might use is one of the row's own.
     own=$work/own
-    settings=(CAPTOOLS_WINDOWS_BUILD_DIR="$own/windows-build" CAPTOOLS_WINDOWS_DIST_DIR="$own/windows-dist"
-        CAPTOOLS_DEB_BUILD_DIR="$own/deb-build" CAPTOOLS_DEB_DIST_DIR="$own/deb-dist"
-        CAPTOOLS_ARM64_BUILD_DIR="$own/arm64-build" CAPTOOLS_ARM64_DIST_DIR="$own/arm64-dist"
-        CAPTOOLS_ARMHF_BUILD_DIR="$own/armhf-build" CAPTOOLS_ARMHF_DIST_DIR="$own/armhf-dist"
-        CAPTOOLS_REPRO_BUILD_DIR="$own/repro" "$setting=$T")
+    settings=(CAPTOOLS_BUILD_DIR="$own/build" CAPTOOLS_DIST_DIR="$own/dist" "$setting=$place")
     [ "$flag" != fail ] || settings+=(FAIL_BUILD=1)
     before=$(snapshot "$work/user")
     rm -f "$calls"
@@ -248,10 +245,10 @@ for row in "${rows[@]}"; do
 done
 
 # An own build folder and release folder are reused by a second run.
-env CAPTOOLS_DEB_BUILD_DIR="$scratch/again/build" CAPTOOLS_DEB_DIST_DIR="$scratch/again/dist" \
+env CAPTOOLS_BUILD_DIR="$scratch/again/build" CAPTOOLS_DIST_DIR="$scratch/again/dist" \
     bash "$checkout/scripts/build-deb.sh" >/dev/null 2>&1 || fail "a first run into new folders failed"
-echo mine >"$scratch/again/build/packages-notes.txt"
-env CAPTOOLS_DEB_BUILD_DIR="$scratch/again/build" CAPTOOLS_DEB_DIST_DIR="$scratch/again/dist" \
+echo mine >"$scratch/again/build/deb/packages-notes.txt"
+env CAPTOOLS_BUILD_DIR="$scratch/again/build" CAPTOOLS_DIST_DIR="$scratch/again/dist" \
     bash "$checkout/scripts/build-deb.sh" >/dev/null 2>"$scratch/err" ||
     fail "a second run refused its own folders: $(cat "$scratch/err")"
 
@@ -277,8 +274,7 @@ messages=(
 for row in "${messages[@]}"; do
     IFS='|' read -r program command message <<<"$row"
     if (cd "$scratch" && PATH=$(path_without "$program") \
-        CAPTOOLS_DEB_BUILD_DIR="$scratch/m/$program" CAPTOOLS_DEB_DIST_DIR="$scratch/m/$program-dist" \
-        CAPTOOLS_WINDOWS_BUILD_DIR="$scratch/m/$program-w" CAPTOOLS_WINDOWS_DIST_DIR="$scratch/m/$program-wd" \
+        CAPTOOLS_BUILD_DIR="$scratch/m/$program" CAPTOOLS_DIST_DIR="$scratch/m/$program-dist" \
         eval "$command") >/dev/null 2>"$scratch/err"; then
         fail "without $program, [$command] succeeded"
     fi
