@@ -5,23 +5,25 @@
 # it has one) is started STARTS times, JOBS at once, pinned to CPUS; every
 # failure is counted and its output kept. Then the smoke tests of all the
 # folders run at the same time, each under `ctest --repeat until-fail:REPEAT`.
-#   stress-smoke.sh BUILD_FOLDER...
-# The folders are build folders the test command or a workflow made, e.g.
-# the arm64 and armhf ones. Settings: CAPTOOLS_STRESS_STARTS (100),
+#   stress-smoke.sh [BUILD_FOLDER...]
+# The folders are build folders the test command or a workflow made; by
+# default the arm64 and armhf presets' (build/arm64, build/armhf). Settings: CAPTOOLS_STRESS_STARTS (100),
 # CAPTOOLS_STRESS_JOBS (8), CAPTOOLS_STRESS_CPUS (0,1), CAPTOOLS_STRESS_REPEAT
 # (20). It writes only into a new temporary folder, which it names, and
 # deletes that folder when nothing failed. The smoke harness retries
 # nothing, so every failure counts as one.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+# The folders given are read from where the caller stands.
+folders=()
+for build in "$@"; do folders+=("$(realpath -m -- "$build")"); done
+set -- "${folders[@]}"
+cd "$(dirname "$0")/.."
+source scripts/presets.sh
 starts=${CAPTOOLS_STRESS_STARTS:-100}
 jobs=${CAPTOOLS_STRESS_JOBS:-8}
 cpus=${CAPTOOLS_STRESS_CPUS:-0,1}
 repeat=${CAPTOOLS_STRESS_REPEAT:-20}
-if [ $# -eq 0 ]; then
-    echo "usage: $0 BUILD_FOLDER..." >&2
-    exit 2
-fi
+[ $# -gt 0 ] || set -- "$(preset_dir arm64)" "$(preset_dir armhf)"
 for build in "$@"; do
     if [ ! -f "$build/CTestTestfile.cmake" ]; then
         echo "$0: $build is not a build folder with tests (no CTestTestfile.cmake)" >&2
@@ -36,7 +38,7 @@ echo "stress check: $starts starts of each program, $jobs at once on CPUs $cpus;
 # as a file named after the test, holding its command line as NUL-separated
 # words, exactly as CTest would run it.
 smoke_commands() {
-    ctest --test-dir "$1" -R '_smoke$' --show-only=json-v1 | python3 -c '
+    ctest --test-dir "$1" -L smoke --show-only=json-v1 | python3 -c '
 import json, pathlib, sys
 for test in json.load(sys.stdin)["tests"]:
     pathlib.Path(sys.argv[1], test["name"]).write_text("\0".join(test["command"]))
@@ -76,7 +78,7 @@ done
 # it fails or has passed REPEAT times.
 pids=()
 for build in "$@"; do
-    taskset -c "$cpus" ctest --test-dir "$build" -R '_smoke$' --repeat "until-fail:$repeat" \
+    taskset -c "$cpus" ctest --test-dir "$build" -L smoke --repeat "until-fail:$repeat" \
         -j "$jobs" --output-on-failure >"$work/ctest-$(basename "$build").log" 2>&1 &
     pids+=("$!")
 done
