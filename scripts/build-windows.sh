@@ -31,14 +31,14 @@ qt=$(bash scripts/windows-qt.sh)
 # of qt-source/.
 qt_record=$build/captools-windows-qt.txt
 fresh=()
-if [ -f "$build/CMakeCache.txt" ] && [ "$(cat "$qt_record" 2>/dev/null)" != "$qt" ]; then
+if [ -f "$build/CMakeCache.txt" ] && { [ ! -f "$qt_record" ] || [ "$(<"$qt_record")" != "$qt" ]; }; then
     fresh=(--fresh)
 fi
 cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DCAPTOOLS_WARNINGS_AS_ERRORS="${CAPTOOLS_WARNINGS_AS_ERRORS:-OFF}"
-echo "$qt" >"$qt_record"
+echo "$qt" | own_write "$qt_record"
 release_build "$build"
 own_dir_empty "$build/packages" CAPTOOLS_WINDOWS_BUILD_DIR
 (cd "$build" && cpack)

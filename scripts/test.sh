@@ -17,7 +17,11 @@ for folder in CAPTOOLS_FUZZ_BUILD_DIR=build-fuzz CAPTOOLS_ASAN_BUILD_DIR=build-a
     CAPTOOLS_S390X_BUILD_DIR=build-s390x CAPTOOLS_WINDOWS_BUILD_DIR=build-windows \
     CAPTOOLS_REPRO_BUILD_DIR=build-repro; do
     setting=${folder%%=*}
-    own_dir_check "${!setting:-${folder#*=}}" "$setting"
+    if [ "$setting" = CAPTOOLS_REPRO_BUILD_DIR ]; then
+        own_dir_check "${!setting:-${folder#*=}}" "$setting"
+    else
+        own_build_dir_check "${!setting:-${folder#*=}}" "$setting"
+    fi
 done
 own_build_dir "$fuzz_build" CAPTOOLS_FUZZ_BUILD_DIR
 own_build_dir "$asan_build" CAPTOOLS_ASAN_BUILD_DIR
