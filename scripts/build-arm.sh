@@ -33,8 +33,9 @@ build_setting=${setting}_BUILD_DIR dist_setting=${setting}_DIST_DIR
 build=${!build_setting:-build-$arch}
 dist=${!dist_setting:-dist-$arch}
 release_check "$dist" "$dist_setting"
-own_build_dir "$build" "$build_setting"
+own_build_dir_check "$build" "$build_setting"
 own_dir_check "$build/packages" "$build_setting"
+own_build_dir "$build" "$build_setting"
 bash scripts/setup.sh "$arch"
 command -v dpkg-shlibdeps >/dev/null ||
     { echo "${0##*/}: dpkg-shlibdeps is not installed (Debian package dpkg-dev)" >&2; exit 1; }

@@ -13,8 +13,9 @@ source scripts/release.sh
 build=${CAPTOOLS_DEB_BUILD_DIR:-build-deb}
 dist=${CAPTOOLS_DEB_DIST_DIR:-dist-deb}
 release_check "$dist" CAPTOOLS_DEB_DIST_DIR
-own_build_dir "$build" CAPTOOLS_DEB_BUILD_DIR
+own_build_dir_check "$build" CAPTOOLS_DEB_BUILD_DIR
 own_dir_check "$build/packages" CAPTOOLS_DEB_BUILD_DIR
+own_build_dir "$build" CAPTOOLS_DEB_BUILD_DIR
 bash scripts/setup.sh
 command -v dpkg-shlibdeps >/dev/null ||
     { echo "build-deb.sh: dpkg-shlibdeps is not installed (Debian package dpkg-dev)" >&2; exit 1; }

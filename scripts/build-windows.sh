@@ -19,8 +19,9 @@ source scripts/release.sh
 build=${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}
 dist=${CAPTOOLS_WINDOWS_DIST_DIR:-dist}
 release_check "$dist" CAPTOOLS_WINDOWS_DIST_DIR
-own_build_dir "$build" CAPTOOLS_WINDOWS_BUILD_DIR
+own_build_dir_check "$build" CAPTOOLS_WINDOWS_BUILD_DIR
 own_dir_check "$build/packages" CAPTOOLS_WINDOWS_BUILD_DIR
+own_build_dir "$build" CAPTOOLS_WINDOWS_BUILD_DIR
 bash scripts/setup.sh windows
 command -v makensis >/dev/null ||
     { echo "build-windows.sh: makensis is not installed (Debian package nsis)" >&2; exit 1; }

@@ -47,7 +47,7 @@ own_source_tree() {
 # is the folder's real path, since no component may be a symbolic link:
 # when one is, it prints that component and fails.
 own_path() {
-    local path= part parts
+    local path='' part parts
     [[ $1 == /* ]] || path=$(pwd -P)
     [ "$path" != / ] || path=
     IFS=/ read -ra parts <<<"$1"
@@ -68,9 +68,9 @@ own_path() {
 # own_mounts PATH: prints the mount points at or below PATH (from own_path),
 # one a line, as this process sees them.
 own_mounts() {
-    local id parent device root point rest
+    local point
     [ -r /proc/self/mountinfo ] || return 0
-    while read -r id parent device root point rest; do
+    while read -r _ _ _ _ point _; do
         # Blanks, tabs, line breaks and backslashes come as octal escapes.
         printf -v point '%b' "${point//\\/\\0}"
         case $point in "$1" | "$1"/*) printf '%s\n' "$point" ;; esac
@@ -293,7 +293,10 @@ own_release_lock() {
             [ "${3:-}" = make ] || return 0
             mkdir -p -- "$1" || return
         fi
-        [ -d "$1" ] && [ ! -L "$1" ] || { refuse_dir "$1" "$2" "it is no longer a folder"; return; }
+        if [ ! -d "$1" ] || [ -L "$1" ]; then
+            refuse_dir "$1" "$2" "it is no longer a folder"
+            return
+        fi
         exec {fd}<"$1" || return
         own_lock_fd "$fd" "$1" "$2" || return
         if [ "/proc/self/fd/$fd" -ef "$1" ]; then
@@ -329,8 +332,12 @@ own_dir_check() {
 # marked yet.
 own_mark() {
     mkdir -p -- "$1" || return
+    # A new file (never one that is there, nor through a link), made in one
+    # step, so that another run checking the folder meanwhile finds it
+    # empty or marked.
     if [ ! -f "$1/$own_marker" ]; then
-        echo "Made by captools' scripts, which may empty or replace this folder." | own_write "$1/$own_marker"
+        (set -C && echo "Made by captools' scripts, which may empty or replace this folder." \
+            >"$1/$own_marker") 2>/dev/null || [ -f "$1/$own_marker" ]
     fi
 }
 
