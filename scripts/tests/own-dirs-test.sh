@@ -75,6 +75,8 @@ echo "pack \$out" >>"$calls"
 mkdir -p "\$out/_CPack_Packages"
 for name in captools_1.0.0_amd64.deb captools_1.0.0_arm64.deb captools-1.0.0-win64.zip captools-1.0.0-win64.exe; do
     echo "\$name \${PACKAGE_VERSION:-new}" >"\$out/\$name"
+    # A package that tells where it was built (PACKAGES_DIFFER=1).
+    [ "\${PACKAGES_DIFFER:-}" != 1 ] || echo "\$PWD" >>"\$out/\$name"
 done
 EOF
 for program in makensis dpkg-shlibdeps; do printf '#!/bin/sh\n' >"$bin/$program"; done
@@ -217,6 +219,7 @@ other_build() { release; second=(CAPTOOLS_DEB_BUILD_DIR="$work/own/deb-build-2")
 #   keep: non-zero exit (the build fails), T as it was
 #   pass: exit 0
 #   use: exit 0, T marked as the scripts' own
+#   differ: non-zero exit, diffoscope's report kept in T
 #   interrupt: the run killed at its first rm or mv, then its second...;
 #     each time a complete release is left, in T or (between the two
 #     renames of a swap) beside it; the next run, killed the same way, too;
@@ -224,7 +227,8 @@ other_build() { release; second=(CAPTOOLS_DEB_BUILD_DIR="$work/own/deb-build-2")
 #   together: two runs at once (the second with the row's second settings),
 #     both exit 0, their builds one after the other, T complete after them
 # A flag after the preparation: readonly (T's tree read-only), fail (the
-# build fails), mount (mounts, pairs of folders, bind-mounted for the run).
+# build fails), mount (mounts, pairs of folders, bind-mounted for the run),
+# differ (the packages hold the path they were built at).
 rows=(
     "user's packages/ as the deb build folder|build-deb.sh|CAPTOOLS_DEB_BUILD_DIR|user_packages|refuse|holds files, and no .captools-folder"
     "another project's build folder|build-windows.sh|CAPTOOLS_WINDOWS_BUILD_DIR|other_project|refuse|build folder of another source tree"
@@ -251,6 +255,7 @@ rows=(
     "an empty folder as the deb release folder|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|empty|replace|"
     "a failed build with a release in place|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|own_release fail|keep|"
     "the reproducibility folder of a failed run|check-reproducible.sh|CAPTOOLS_REPRO_BUILD_DIR|own_folder|pass|"
+    "packages that differ by the path they were built at|check-reproducible.sh|CAPTOOLS_REPRO_BUILD_DIR|empty differ|differ|"
     "a user's folder mounted inside packages/|build-deb.sh|CAPTOOLS_DEB_BUILD_DIR|mounted_packages mount|refuse|is a mount point"
     "a user's folder mounted inside the reproducibility folder|check-reproducible.sh|CAPTOOLS_REPRO_BUILD_DIR|mounted_copy mount|refuse|is a mount point"
     "a user's file named as a release's file and a blank|build-deb.sh|CAPTOOLS_DEB_DIST_DIR|blank_name|refuse|SHA256SUMS\\ , which its list"
@@ -397,6 +402,7 @@ for row in "${rows[@]}"; do
         CAPTOOLS_ARMHF_BUILD_DIR="$own/armhf-build" CAPTOOLS_ARMHF_DIST_DIR="$own/armhf-dist"
         CAPTOOLS_REPRO_BUILD_DIR="$own/repro" "$setting=$T" "${extra[@]}")
     [ "$flag" != fail ] || settings+=(FAIL_BUILD=1)
+    [ "$flag" != differ ] || settings+=(PACKAGES_DIFFER=1)
     before=$(snapshot "$work/user")
     rm -f "$calls"
     # A run that hangs fails.
@@ -436,6 +442,11 @@ for row in "${rows[@]}"; do
         ;;
     keep) grep -q '^build ' "$calls" || fail "$name: the stand-in build did not run" ;;
     pass) [ "$status" -eq 0 ] || fail "$name: $script failed: $err $(tail -n 3 "$work/out")" ;;
+    differ)
+        [ "$status" -ne 0 ] || fail "$name: $script exited 0"
+        [ -s "$T/store/experiment-1.diffoscope.out" ] && grep -q 'the two builds differ' "$work/out" ||
+            fail "$name: no report of the difference: $(tail -n 5 "$work/out")"
+        ;;
     use)
         [ "$status" -eq 0 ] || fail "$name: $script failed: $err"
         [ -f "$T/.captools-folder" ] || fail "$name: $T was not marked"
@@ -479,6 +490,7 @@ path_without() { # path_without NAME: prints such a PATH
 messages=(
     "git|env -u SOURCE_DATE_EPOCH bash $checkout/scripts/build-deb.sh|git is not installed"
     "makensis|bash $checkout/scripts/build-windows.sh|makensis is not installed"
+    "reprotest|bash $checkout/scripts/check-reproducible.sh|reprotest is not installed"
     "dpkg-shlibdeps|bash $checkout/scripts/build-deb.sh|dpkg-shlibdeps is not installed"
     "Xvfb|bash -c 'source $here/xvfb.sh && xvfb_start'|Xvfb is not installed"
 )
