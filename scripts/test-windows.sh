@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${CAPTOOLS_WINDOWS_BUILD_DIR:-build-windows}
 CAPTOOLS_WINDOWS_DIST_DIR=$build/dist bash scripts/build-windows.sh
-build=$(cd "$build" && pwd)
+build=$(cd "$build" && pwd -P)
 
 source scripts/wine-env.sh
 source scripts/xvfb.sh
