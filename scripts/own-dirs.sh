@@ -181,7 +181,7 @@ own_problem() {
             : # a build folder of this checkout made by hand: ours to build in
         elif [ -n "$cache_home" ] && own_source_tree "$cache_home"; then
             echo "it is a CMake build folder of this checkout, but not one these scripts made" \
-                "(no $own_marker in it), and it is never emptied"
+                "(no $own_marker in it), and they empty only folders of their own"
             return
         elif [ -n "$cache_home" ]; then
             echo "it is the build folder of another source tree ($cache_home), not one these scripts made"

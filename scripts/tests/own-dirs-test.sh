@@ -56,7 +56,7 @@ while [ \$# -gt 0 ]; do
     --build)
         echo "build \$2" >>"$calls"
         [ "\${FAIL_BUILD:-}" != 1 ] || exit 1
-        [ "\${SLOW_BUILD:-}" != 1 ] || sleep 0.5
+        [ "\${SLOW_BUILD:-}" != 1 ] || sleep 1
         echo "built \$2" >>"$calls"
         exit 0 ;;
     -B) build=\$2; shift ;;
