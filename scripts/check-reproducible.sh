@@ -103,6 +103,14 @@ if ! unshare --uts true 2>/dev/null && ! unshare --uts --map-root-user true 2>/d
     variations+=,-domain_host
     echo "reproducible: NOTE: the host and domain names are not varied: no UTS namespace can be made here"
 fi
+# reprotest picks the second build's cores among the first $(nproc) of the
+# machine, which are not this run's when it is held to others (taskset).
+cores=$(nproc)
+if [ "$cores" -gt 1 ] && [ "$(taskset -pc $$ | sed 's/.*: //')" != "0-$((cores - 1))" ]; then
+    variations+=,-num_cpus
+    echo "reproducible: NOTE: the number of cores is not varied: this run is held to some of the" \
+        "machine's cores, and reprotest would choose among others"
+fi
 if ! setarch "$(uname -m)" --uname-2.6 true 2>/dev/null; then
     variations+=,-kernel
     echo "reproducible: NOTE: the kernel version is not varied: setarch cannot change it here"
