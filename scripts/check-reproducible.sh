@@ -27,8 +27,10 @@ source scripts/release.sh # the same SOURCE_DATE_EPOCH for both, the copy being 
 artifacts='out/windows/*.zip out/windows/*.exe out/deb/*.deb'
 
 # The second build, run by reprotest in its copy of the checkout, with its
-# variations applied: check-reproducible.sh --second LOCALES.
+# variations applied: check-reproducible.sh --second LOCALES [CORES], CORES
+# the cores this run is held to, which it takes back.
 if [ "${1:-}" = --second ]; then
+    if [ -n "${3:-}" ]; then taskset -a -pc "$3" $$ >/dev/null; fi
     umask 077
     chmod -R go-rwx .
     export LOCPATH=$2
@@ -104,12 +106,19 @@ if ! unshare --uts true 2>/dev/null && ! unshare --uts --map-root-user true 2>/d
     echo "reproducible: NOTE: the host and domain names are not varied: no UTS namespace can be made here"
 fi
 # reprotest picks the second build's cores among the first $(nproc) of the
-# machine, which are not this run's when it is held to others (taskset).
+# machine (even when it does not vary their number), which are not this
+# run's when it is held to others (taskset): the build then takes this
+# run's cores back, all of them.
 cores=$(nproc)
-if [ "$cores" -gt 1 ] && [ "$(taskset -pc $$ | sed 's/.*: //')" != "0-$((cores - 1))" ]; then
+held=$(taskset -pc $$ | sed 's/.*: //')
+min_cpus=1
+if [ "$cores" -gt 1 ] && [ "$held" != "0-$((cores - 1))" ]; then
     variations+=,-num_cpus
+    min_cpus=$cores
     echo "reproducible: NOTE: the number of cores is not varied: this run is held to some of the" \
-        "machine's cores, and reprotest would choose among others"
+        "machine's cores ($held), and reprotest would choose among others"
+else
+    held=
 fi
 if ! setarch "$(uname -m)" --uname-2.6 true 2>/dev/null; then
     variations+=,-kernel
@@ -125,9 +134,9 @@ fi
 # second build's home moves.
 export CAPTOOLS_CACHE=${CAPTOOLS_CACHE:-$HOME/.cache/captools}
 status=0
-TMPDIR=$work/tmp timeout 3h reprotest --verbosity 1 --variations="$variations" \
-    --control-build "$work/control" --store-dir "$work/store" \
-    --source-root "$work/source" "bash scripts/check-reproducible.sh --second $(printf %q "$work/locale")" \
+TMPDIR=$work/tmp timeout 3h reprotest --verbosity 1 --variations="$variations" --min-cpus="$min_cpus" \
+    --control-build "$work/control" --store-dir "$work/store" --source-root "$work/source" \
+    "bash scripts/check-reproducible.sh --second $(printf '%q ' "$work/locale" "$held")" \
     "$artifacts" >"$work/reprotest.log" 2>&1 || status=$?
 report=$work/store/experiment-1.diffoscope.out
 if [ "$status" -eq 0 ]; then
