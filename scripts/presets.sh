@@ -25,7 +25,7 @@ preset_dir() { # preset_dir PRESET: prints its build folder
 }
 own_preset_check() { # own_preset_check PRESET...: fails unless each folder may be built in; makes nothing
     local preset
-    for preset; do own_dir_check "$(preset_dir "$preset")" CAPTOOLS_BUILD_DIR || return; done
+    for preset; do own_build_dir_check "$(preset_dir "$preset")" CAPTOOLS_BUILD_DIR || return; done
 }
 own_preset_dir() { # own_preset_dir PRESET...: as own_build_dir for each folder
     local preset
@@ -79,9 +79,9 @@ windows_qt_configure() {
     # made with another Qt is configured afresh, and ships the Qt of
     # qt-source/.
     record=$dir/captools-windows-qt.txt
-    if [ -f "$dir/CMakeCache.txt" ] && [ "$(cat "$record" 2>/dev/null)" != "$CAPTOOLS_WINDOWS_QT" ]; then
+    if [ -f "$dir/CMakeCache.txt" ] && { [ ! -f "$record" ] || [ "$(<"$record")" != "$CAPTOOLS_WINDOWS_QT" ]; }; then
         fresh=(--fresh)
     fi
     preset_configure windows "${fresh[@]}" "$@" || return
-    echo "$CAPTOOLS_WINDOWS_QT" >"$record"
+    echo "$CAPTOOLS_WINDOWS_QT" | own_write "$record"
 }

@@ -40,9 +40,13 @@ if [ "${1:-}" != run ]; then
         desktop-file-utils appstream dpkg-dev:all file lintian:all devscripts
         # formatting and static checks
         clang-format clang-tidy
-        # Spanish, compiled by the reproducibility and installer checks into
-        # folders of their own (localedef reads these sources)
+        # Spanish and Estonian, compiled by the reproducibility and installer
+        # checks into folders of their own (localedef reads these sources)
         locales:all
+        # the reproducibility check: reprotest builds a second time with
+        # another file order (disorderfs) and time (faketime), and diffoscope
+        # says how two packages differ (with unzip, inside a zip)
+        reprotest:all diffoscope-minimal:all disorderfs faketime unzip
     )
 fi
 if [ "${1:-}" = windows ]; then

@@ -14,7 +14,7 @@ own_preset_dir windows # missing, empty or ours; see own-dirs.sh
 bash scripts/setup.sh windows
 windows_qt_configure
 release_build "$build"
-build=$(cd "$build" && pwd)
+build=$(cd "$build" && pwd -P)
 
 source scripts/wine-env.sh
 source scripts/xvfb.sh

@@ -11,7 +11,8 @@ source scripts/presets.sh
 # setting pointed at a folder that is not ours stops the run at once, not
 # after the stages before it (see own-dirs.sh). The Linux stages' own are
 # marked here; each later stage marks its own when it starts.
-own_preset_check fuzz asan release arm64 armhf s390x windows repro
+own_preset_check fuzz asan release arm64 armhf s390x windows
+own_dir_check "$(preset_dir repro)" CAPTOOLS_BUILD_DIR
 own_preset_dir fuzz asan release
 bash scripts/setup.sh
 
