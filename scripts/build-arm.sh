@@ -22,12 +22,7 @@ esac
 source scripts/release.sh # dated by the last commit, like the other releases
 source scripts/presets.sh
 
-dist=$(dist_dir "$arch")
-build=$(preset_dir "$arch")
-release_check "$dist" CAPTOOLS_DIST_DIR
-own_preset_check "$arch"
-own_dir_check "$build/packages" CAPTOOLS_BUILD_DIR
-own_preset_dir "$arch"
+release_folders "$arch"
 bash scripts/setup.sh "$arch"
 command -v dpkg-shlibdeps >/dev/null ||
     { echo "${0##*/}: dpkg-shlibdeps is not installed (Debian package dpkg-dev)" >&2; exit 1; }

@@ -8,12 +8,7 @@ cd "$(dirname "$0")/.."
 source scripts/release.sh
 source scripts/presets.sh
 
-dist=$(dist_dir deb)
-build=$(preset_dir deb)
-release_check "$dist" CAPTOOLS_DIST_DIR
-own_preset_check deb
-own_dir_check "$build/packages" CAPTOOLS_BUILD_DIR
-own_preset_dir deb
+release_folders deb
 bash scripts/setup.sh
 command -v dpkg-shlibdeps >/dev/null ||
     { echo "build-deb.sh: dpkg-shlibdeps is not installed (Debian package dpkg-dev)" >&2; exit 1; }

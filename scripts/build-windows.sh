@@ -13,12 +13,7 @@ cd "$(dirname "$0")/.."
 source scripts/release.sh
 source scripts/presets.sh
 
-dist=$(dist_dir windows)
-build=$(preset_dir windows)
-release_check "$dist" CAPTOOLS_DIST_DIR
-own_preset_check windows
-own_dir_check "$build/packages" CAPTOOLS_BUILD_DIR
-own_preset_dir windows
+release_folders windows
 bash scripts/setup.sh windows
 command -v makensis >/dev/null ||
     { echo "build-windows.sh: makensis is not installed (Debian package nsis)" >&2; exit 1; }

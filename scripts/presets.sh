@@ -67,6 +67,19 @@ dist_dir() { # dist_dir KIND
     echo "$captools_dists/$1"
 }
 
+# release_folders NAME: a release script's checks before it builds: the
+# release folder of that kind, then the build folder of the preset of that
+# name and its packages/, each ours (see own-dirs.sh), in the order their
+# locks are taken. Sets dist and build to the two folders.
+release_folders() {
+    dist=$(dist_dir "$1")
+    build=$(preset_dir "$1")
+    release_check "$dist" CAPTOOLS_DIST_DIR || return
+    own_preset_check "$1" || return
+    own_dir_check "$build/packages" CAPTOOLS_BUILD_DIR || return
+    own_preset_dir "$1"
+}
+
 # windows_qt_configure [CMAKE ARGUMENTS...]: configures the windows preset's
 # folder with the Windows Qt (built first if it is not in the cache), whose
 # folder the preset reads from CAPTOOLS_WINDOWS_QT.
