@@ -7,11 +7,16 @@
 #   older, then this one: dpkg upgrades it in place; the dropped icon is gone,
 #     every file is this package's and the programs start;
 #   this one, then the older: dpkg names it a downgrade and installs it.
-#   deb-upgrade-test.sh FOLDER    (FOLDER holds the one captools_*.deb)
+#   deb-upgrade-test.sh FOLDER [--no-start]
+# FOLDER holds the one captools_*.deb; --no-start, for a package of another
+# processor, leaves out starting the programs (its stage's smoke tests start
+# them under the emulator).
 set -euo pipefail
 packages=("$1"/captools_*.deb)
 [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "FAIL: not one captools_*.deb in $1" >&2; exit 1; }
 new=$(realpath "${packages[0]}")
+start=yes
+[ "${2:-}" != --no-start ] || start=no
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -63,6 +68,7 @@ package_files() { # package_files DEB
 # keeps running, with the libraries it links.
 programs_start() {
     local program pid
+    [ "$start" = yes ] || return 0
     for program in codecalc unitcalc; do
         ! ldd "$root/usr/bin/$program" | grep -q 'not found' || fail "$program lacks a library"
         QT_QPA_PLATFORM=offscreen "$root/usr/bin/$program" >"$work/$program.log" 2>&1 &
