@@ -36,7 +36,8 @@
 #       install is updated in place by this one's plain /S, in its folder,
 #       and the entry names this version; this one over an older install of
 #       the other scope removes that; this one over the newer fails silently
-#       with exit code 1638 and changes nothing, unless /AllowDowngrade.
+#       with exit code 1638 and changes nothing, unless /AllowDowngrade, and
+#       in the wizard asks first, ending so when answered No (the default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-env.sh"
@@ -332,6 +333,23 @@ installer | upgrade)
         status=$(windows_status "$package" /S)
         [ "$status" = 1638 ] || fail "this installer over $newer_version ended with [$status], not 1638"
         [ "$(version_of everyone)" = "$newer_version" ] || fail "the refused downgrade left [$(version_of everyone)]"
+        # In the wizard: a question before any page, whose default answer
+        # (No) ends it with the same exit code.
+        "${wine[@]}" cmd /v:on /c "Z:${package//\//\\} & echo status=!ERRORLEVEL!" >"$work/wizard.log" 2>&1 &
+        app_pid=$!
+        window=$(wait_for_window "$app_pid" 60 --name '.') || fail "the wizard over $newer_version showed no window"
+        xdotool key --window "$window" Return
+        for ((i = 0; i < 100; i++)); do
+            kill -0 "$app_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$app_pid" 2>/dev/null && fail "the wizard over $newer_version went on after its question's default answer"
+        app_pid=
+        "$wineserver" -w
+        status=$(tr -d '\r' <"$work/wizard.log" | sed -n 's/^status=//p')
+        [ "$status" = 1638 ] || fail "the wizard over $newer_version, answered No, ended with [$status], not 1638"
+        [ "$(version_of everyone)" = "$newer_version" ] || fail "the wizard's refused downgrade left [$(version_of everyone)]"
+        echo "the wizard over $newer_version asks first; its default answer ends it with exit code 1638"
         run_installer /S /AllowDowngrade
         check_installed everyone "${folder[everyone]}"
         [ "$(version_of everyone)" = "$this" ] || fail "/AllowDowngrade left [$(version_of everyone)], not $this"
@@ -428,7 +446,7 @@ installer | upgrade)
     kill "$app_pid" 2>/dev/null || true
     wait "$app_pid" 2>/dev/null || true
     app_pid=
-    "$wineserver" -k
+    "$wineserver" -k 2>/dev/null || true
     no_install everyone
     no_install me
 
@@ -458,7 +476,7 @@ installer | upgrade)
         kill "$app_pid" 2>/dev/null || true
         wait "$app_pid" 2>/dev/null || true
         app_pid=
-        "$wineserver" -k
+        "$wineserver" -k 2>/dev/null || true
     }
     spanish_window "Instalación de ${installer_names[1]}" "$package"
     "${spanish[@]}" "${wine[@]}" "$package" /S /CurrentUser || fail "the Spanish installer ended with $?"
