@@ -75,7 +75,9 @@ EOF
 for program in makensis dpkg-shlibdeps; do printf '#!/bin/sh\n' >"$bin/$program"; done
 chmod +x "$bin"/*
 (cd "$checkout" && git init -q && git add -A)
-export PATH=$bin:$PATH SOURCE_DATE_EPOCH=1700000000
+# The release's time and version, which release.sh would otherwise ask git
+# and the version module (not the cmake above) for.
+export PATH=$bin:$PATH SOURCE_DATE_EPOCH=1700000000 CAPTOOLS_VERSION=1.0.0
 unset CAPTOOLS_WINDOWS_BUILD_DIR CAPTOOLS_WINDOWS_DIST_DIR CAPTOOLS_DEB_BUILD_DIR CAPTOOLS_DEB_DIST_DIR \
     CAPTOOLS_ARM64_BUILD_DIR CAPTOOLS_ARM64_DIST_DIR CAPTOOLS_ARMHF_BUILD_DIR CAPTOOLS_ARMHF_DIST_DIR \
     CAPTOOLS_REPRO_BUILD_DIR CAPTOOLS_FUZZ_BUILD_DIR CAPTOOLS_ASAN_BUILD_DIR CAPTOOLS_BUILD_DIR \
