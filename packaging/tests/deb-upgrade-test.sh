@@ -48,9 +48,9 @@ touch "$root/var/lib/dpkg/status"
 # The libraries it depends on are this machine's, not in the private
 # database; the package has no maintainer scripts to run. Every path is
 # installed, whatever this machine's dpkg settings leave out (documentation,
-# say).
+# say), and a cross build's package for another processor than this one.
 dpkg_private() {
-    dpkg --root="$root" --log="$work/dpkg.log" --force-not-root --force-depends \
+    dpkg --root="$root" --log="$work/dpkg.log" --force-not-root --force-depends --force-architecture \
         --path-include='*' "$@" >"$work/dpkg.out" 2>&1 ||
         { cat "$work/dpkg.out" >&2; fail "dpkg $* failed"; }
 }
@@ -91,15 +91,16 @@ grep -q "over ($old_version)" "$work/dpkg.out" || { cat "$work/dpkg.out"; fail "
 diff <(installed_files) <(package_files "$new") >&2 ||
     fail "after the upgrade the root does not hold exactly the files of $new_version"
 programs_start
-echo "upgrade: $old_version -> $new_version in place, $dropped removed, the programs start"
+echo "upgrade: $old_version -> $new_version in place, $dropped removed$([ "$start" = no ] || echo ", the programs start")"
 
 # This one, then the older: a downgrade, which dpkg names.
 dpkg_private -i "$old"
-grep -q "downgrading captools from $new_version to $old_version" "$work/dpkg.out" ||
+# (A foreign processor's package is named with its architecture.)
+grep -Eq "downgrading captools(:[a-z0-9]+)? from $(sed 's/[.+~]/[&]/g' <<<"$new_version") to " "$work/dpkg.out" ||
     { cat "$work/dpkg.out"; fail "dpkg did not name the older package a downgrade"; }
 [ "$(installed_version)" = "$old_version ii " ] || fail "after the downgrade: [$(installed_version)]"
 diff <(installed_files) <(package_files "$old") >&2 || fail "after the downgrade the root does not hold the older's files"
-echo "downgrade: dpkg warns \"downgrading captools from $new_version to $old_version\""
+echo "downgrade: dpkg warns that it is downgrading captools from $new_version to $old_version"
 
 dpkg_private --purge captools
 [ -z "$(installed_files)" ] || fail "the purge left $(installed_files | head -n 3)"
