@@ -11,8 +11,8 @@
 # after the end of a version, and the count comes before the date), and so
 # does Windows its numeric form X.Y.Z.N (a release is X.Y.Z.0).
 #
-# A tree that is no git checkout of its own (a source archive, or git
-# missing) takes, in this order: CAPTOOLS_VERSION (a CMake variable or the
+# A tree that is no git checkout of its own (a source archive, git missing,
+# or a shallow clone) takes, in this order: CAPTOOLS_VERSION (a CMake variable or the
 # environment; the release scripts set it, so a copy of the checkout builds
 # the same version), the file captools-version.txt at its top (which a source
 # archive made by CPack holds), or else the newest release of the notes,
@@ -103,12 +103,17 @@ function(captools_version source)
             get_filename_component(top "${top}" REALPATH)
         endif()
     endif()
+    # A shallow clone cannot count its commits, so it is taken as a tree
+    # without history, with a warning, rather than given a wrong count.
     if(NOT version AND top STREQUAL source)
         captools_git(shallow rev-parse --is-shallow-repository)
         if(shallow STREQUAL "true")
-            message(FATAL_ERROR "${source} is a shallow clone, whose commits cannot be counted: "
+            message(WARNING "${source} is a shallow clone, whose commits cannot be counted: "
                 "fetch its history (git fetch --unshallow) or set CAPTOOLS_VERSION")
+            set(top "")
         endif()
+    endif()
+    if(NOT version AND top STREQUAL source)
         captools_git(hash rev-parse --verify HEAD)
         if(NOT hash)
             message(FATAL_ERROR "${source} is a git checkout without a commit: set CAPTOOLS_VERSION")

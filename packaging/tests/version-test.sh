@@ -49,7 +49,7 @@ env 1.1                                                   | error: is neither | 
 copy                                                      | 1.1.0                    | 1.1.0.0 | 2026-12-06 | notes  |
 copy 1.1.0+git4.20261210.89abcde                          | 1.1.0+git4.20261210.89abcde | 1.1.0.4 | 2026-12-10 | captools-version.txt |
 nested                                                    | 1.1.0                    | 1.1.0.0 | 2026-12-06 | notes  |
-shallow                                                   | error: shallow clone |  |  |  |
+shallow                                                   | 1.1.0                    | 1.1.0.0 | 2026-12-06 | notes  |
 count 65536                                               | error: above 65535 |  |  |  |
 EOF
 )
