@@ -3,5 +3,5 @@
 # names its version in a file at its top, which cmake/Version.cmake reads.
 # Only a source archive copies folders (CPACK_INSTALLED_DIRECTORIES).
 if(CPACK_INSTALLED_DIRECTORIES)
-    file(WRITE "${CPACK_TEMPORARY_DIRECTORY}/captools-version.txt" "${CPACK_PACKAGE_VERSION}\n")
+    file(WRITE "${CPACK_TEMPORARY_DIRECTORY}/${CPACK_CAPTOOLS_VERSION_FILE}" "${CPACK_PACKAGE_VERSION}\n")
 endif()
