@@ -6,27 +6,28 @@
 set(generated ${CMAKE_CURRENT_BINARY_DIR}/debian)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
-# The date of this version is its release's in the metainfo, which both
-# programs give alike; the changelog and the manual pages carry it, so
-# they are the same whenever they are built.
-string(REPLACE "." "[.]" version_pattern "${PROJECT_VERSION}")
-set(captools_release_date "")
-foreach(program IN LISTS captools_programs)
-    set(metainfo ${CMAKE_CURRENT_SOURCE_DIR}/${captools_id_prefix}.${program}.metainfo.xml)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${metainfo})
-    file(STRINGS ${metainfo} release REGEX "<release version=\"${version_pattern}\"")
-    if(NOT release MATCHES "date=\"([0-9]+-[0-9]+-[0-9]+)\"")
-        message(FATAL_ERROR "${metainfo} has no dated release ${PROJECT_VERSION}")
-    endif()
-    if(captools_release_date AND NOT captools_release_date STREQUAL CMAKE_MATCH_1)
-        message(FATAL_ERROR "the metainfo files date release ${PROJECT_VERSION} differently")
-    endif()
-    set(captools_release_date ${CMAKE_MATCH_1})
-endforeach()
-# date's -R is the changelog's format in every locale.
-execute_process(COMMAND date -u -R -d "${captools_release_date} 00:00:00 UTC"
-    OUTPUT_VARIABLE captools_changelog_date OUTPUT_STRIP_TRAILING_WHITESPACE
-    COMMAND_ERROR_IS_FATAL ANY)
+# The changelog is the release notes (packaging/changelog) up to the release
+# this version is or follows; a build between releases adds an entry of its
+# own, dated by its commit, so that the changelog names the package's
+# version. The manual pages carry the same version and date.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/changelog notes)
+string(FIND "${notes}" "captools (${captools_version_release})" start)
+string(SUBSTRING "${notes}" ${start} -1 notes)
+if(NOT captools_version STREQUAL captools_version_release)
+    # date's -R is the changelog's format in every locale.
+    execute_process(COMMAND date -u -R -d "${captools_version_date} 00:00:00 UTC"
+        OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE ".*[.]" "" commit "${captools_version}")
+    set(notes "${CPACK_PACKAGE_NAME} (${captools_version}) unstable; urgency=medium
+
+  * A build between releases: commit ${commit} of ${captools_version_date},
+    after release ${captools_version_release}.
+
+ -- ${CPACK_PACKAGE_CONTACT}  ${date}
+
+${notes}")
+endif()
+captools_write_file(${generated}/changelog "${notes}")
 
 # The copyright file says what LICENSE says: its copyright line (read by the
 # top level) and its text, in the format's paragraphs. Debian names the MIT
@@ -69,9 +70,10 @@ foreach(program IN LISTS captools_programs)
     set(${program}_caption "\\%${caption}")
 endforeach()
 
-# Each gzipped file: its template, the folder it is installed in.
+# Each gzipped file: its template (or, the changelog, the file itself), the
+# folder it is installed in.
 set(pages
-    changelog.in ${CMAKE_INSTALL_DOCDIR}
+    ${generated}/changelog ${CMAKE_INSTALL_DOCDIR}
     man/codecalc.1.in ${CMAKE_INSTALL_MANDIR}/man1
     man/codecalc.es.1.in ${CMAKE_INSTALL_MANDIR}/es/man1
     man/unitcalc.1.in ${CMAKE_INSTALL_MANDIR}/man1)
@@ -84,7 +86,11 @@ while(pages)
     string(REGEX REPLACE "[.]in$" "" name "${name}")
     string(REGEX REPLACE "[.][a-z][a-z]([.][0-9])$" "\\1" name "${name}")
     set(file ${generated}/${folder}/${name})
-    configure_file(${template} ${file} @ONLY)
+    if(IS_ABSOLUTE ${template})
+        configure_file(${template} ${file} COPYONLY)
+    else()
+        configure_file(${template} ${file} @ONLY)
+    endif()
     add_custom_command(OUTPUT ${file}.gz
         COMMAND gzip -9nkf ${file}
         DEPENDS ${file}

@@ -2,8 +2,9 @@
 # and the reproducibility check share; sourced.
 #
 # Their packages are reproducible: every time written into them is the last
-# commit's, unless the caller sets SOURCE_DATE_EPOCH, so a rebuild of a tag
-# gives the same bytes.
+# commit's, unless the caller sets SOURCE_DATE_EPOCH, and so is their version,
+# unless the caller sets CAPTOOLS_VERSION, so a rebuild of a tag gives the
+# same bytes.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     if ! command -v git >/dev/null; then
         echo "${0##*/}: git is not installed, and the release is dated by the last commit:" \
@@ -17,6 +18,12 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 fi
 export SOURCE_DATE_EPOCH
+# The version likewise (cmake/Version.cmake, from the commit), so that a
+# copy of the checkout without its history builds the same version.
+if [ -z "${CAPTOOLS_VERSION:-}" ]; then
+    CAPTOOLS_VERSION=$(cmake -P "$(dirname "${BASH_SOURCE[0]}")/../cmake/Version.cmake")
+fi
+export CAPTOOLS_VERSION
 
 # The linker and rcc read that time when they make each file, and a build
 # tool does not see it change, so a folder built with another time is

@@ -47,10 +47,12 @@ list(SORT packaged)
 read_expected_files("${EXPECTED}" expected)
 expect_same_files("The package" "${packaged}" "${expected}")
 
+# The version as a regular expression ("+" and "." are special there).
+string(REGEX REPLACE "([.+])" "[\\1]" version_pattern "${VERSION}")
 # Each check: control field, then a regular expression its value must match.
 set(checks
     "Package" "^captools$"
-    "Version" "^${VERSION}$"
+    "Version" "^${version_pattern}$"
     "Depends" "(^|, )libqt6widgets6( |,|$)"
     "Depends" "(^|, )fonts-liberation2(,|$)"
     "Depends" "(^|, )qt6-translations-l10n(,|$)"

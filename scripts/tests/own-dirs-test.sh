@@ -106,7 +106,9 @@ EOF
     chmod +x "$killbin/$program"
 done
 (cd "$checkout" && git init -q && git add -A)
-export PATH=$bin:$PATH SOURCE_DATE_EPOCH=1700000000
+# The release's time and version, which release.sh would otherwise ask git
+# and the version module (not the cmake above) for.
+export PATH=$bin:$PATH SOURCE_DATE_EPOCH=1700000000 CAPTOOLS_VERSION=1.0.0
 unset CAPTOOLS_BUILD_DIR CAPTOOLS_DIST_DIR CAPTOOLS_WINDOWS_QT CAPTOOLS_HELD_LOCKS
 
 
