@@ -1116,11 +1116,13 @@ void Form1Test::accessibleNames_data() {
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<QString>("label");
+    // A field is named by the visible words of its label, the button by its
+    // own (an empty name column), so a changed label needs no edit here.
     const int text = QAccessible::EditableText;
-    AddRow("value field", "Edit4", text, "Capacidad", "Label4");
+    AddRow("value field", "Edit4", text, "", "Label4");
     AddRow("unit list", "ComboBox4", int{QAccessible::ComboBox}, "Unidad", "");
-    AddRow("code field", "Edit1", text, "Código numérico", "Label5");
-    AddRow("button", "Button1", int{QAccessible::Button}, "Calcular", "");
+    AddRow("code field", "Edit1", text, "", "Label5");
+    AddRow("button", "Button1", int{QAccessible::Button}, "", "");
     const int picture = QAccessible::Graphic;
     AddRow("logo", "Image2", picture,
            "Logotipo de " + QString::fromUtf8(codecalc::publisher::kFullName), "");
@@ -1143,6 +1145,12 @@ void Form1Test::accessibleNames() {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
     QCOMPARE(int{accessible->role()}, role);
+    if (accessibleName.isEmpty()) {
+        const auto* named = form_->findChild<QLabel*>(label);
+        const auto* button = qobject_cast<QPushButton*>(widget);
+        accessibleName = named != nullptr ? named->text() : button != nullptr ? button->text() : "";
+        QVERIFY2(!accessibleName.isEmpty(), "a row without a name names a label or a button");
+    }
     if (accessible->role() == QAccessible::ComboBox) {
         // Qt on Unix-like systems names a combo box by its current entry, as
         // its value; elsewhere by its accessible name.

@@ -44,7 +44,8 @@ struct Control {
     Font font;
     QString text{};      // a static text's, a field's initial text, a button's caption
     QString inputMask{}; // a field's
-    // Empty: the toolkit's own (a static text is read as its text).
+    // Empty: the toolkit's own, which follows the visible words: a static
+    // text's, a button's caption, a field's label (its buddy's text).
     QString accessibleName{};
     QString accessibleDescription{};
     const char* buddy = nullptr;   // the control a static text names
@@ -110,7 +111,6 @@ inline constexpr Font kWindowFont{Face::SansSerif, 11, false};
              .geometry = {88, 17, 135, 24},
              .font = field,
              .text = QStringLiteral("0"),
-             .accessibleName = QStringLiteral("Capacidad"),
              .accessibleDescription =
                  QStringLiteral("Valor de la capacidad en la unidad elegida. Al cambiar de unidad "
                                 "se convierte a la nueva unidad.")},
@@ -133,7 +133,6 @@ inline constexpr Font kWindowFont{Face::SansSerif, 11, false};
              .geometry = {133, 70, 52, 24},
              .font = field,
              .inputMask = QStringLiteral("000;_"),
-             .accessibleName = QStringLiteral("Código numérico"),
              .accessibleDescription =
                  QStringLiteral("Código de tres cifras impreso en el capacitor: dos cifras "
                                 "significativas y el multiplicador.")},
@@ -142,7 +141,6 @@ inline constexpr Font kWindowFont{Face::SansSerif, 11, false};
              .geometry = {196, 67, 75, 25},
              .font = kWindowFont,
              .text = QStringLiteral("Calcular"),
-             .accessibleName = QStringLiteral("Calcular"),
              .accessibleDescription =
                  QStringLiteral("Calcula la capacidad del código numérico en la unidad elegida y "
                                 "la escribe en el campo Capacidad.")},
