@@ -31,10 +31,11 @@
 #       its user's own rights (asInvoker), asking no one for a password.
 #       NAME and NAME_ES name the installer in English and Spanish; each
 #       SHORTCUT is NAME|PROGRAM|DESCRIPTION|DESCRIPTION_ES.
-#   check-windows-package.sh upgrade INSTALLER ZIP BUILD_DIR NAME NAME_ES SHORTCUT... -- PROGRAM=CAPTION...
-#       the same installer made again from BUILD_DIR as an older and a newer
-#       version (makensis, into this check's folder): for each scope the older
-#       install is updated in place by this one's plain /S, in its folder,
+#   check-windows-package.sh upgrade INSTALLER ZIP PACK_DIR NAME NAME_ES SHORTCUT... -- PROGRAM=CAPTION...
+#       the same installer made again from PACK_DIR (where cpack packed it)
+#       as an older and a newer version (makensis, into this check's
+#       folder): for each scope the older install is updated in place by
+#       this one's plain /S, in its folder,
 #       and the entry names this version; this one over an older install of
 #       the other scope removes that; this one over the newer fails silently
 #       with exit code 1638 and changes nothing, unless /AllowDowngrade, and
@@ -149,7 +150,7 @@ installer | upgrade)
     zip=$(realpath "$1")
     shift
     if [ "$mode" = upgrade ]; then
-        build_dir=$(realpath "$1")
+        pack_dir=$(realpath "$1")
         shift
     fi
     installer_names=("$1" "$2")
@@ -292,13 +293,13 @@ installer | upgrade)
     }
 
     # make_version VERSION NUMERIC: this installer made again as another
-    # version, from the script and files that cpack left in BUILD_DIR, into
-    # this check's folder; prints its path.
+    # version, from the script and files that cpack left in PACK_DIR (the
+    # folder it packed into), into this check's folder; prints its path.
     make_version() {
-        local nsi=$build_dir/packages/_CPack_Packages/win64/NSIS/project.nsi out
+        local nsi=$pack_dir/_CPack_Packages/win64/NSIS/project.nsi out
         out=$work/versions/captools-$1-win64.exe
         mkdir -p "$work/versions"
-        [ -f "$nsi" ] || fail "no $nsi: cpack has not made the installer in $build_dir"
+        [ -f "$nsi" ] || fail "no $nsi: cpack has not made the installer in $pack_dir"
         (cd "${nsi%/*}" && makensis -V2 "-DVERSION=$1" "-DVERSION_NUMERIC=$2" "-DOUT_FILE=$out" project.nsi) \
             >"$work/versions/$1.log" 2>&1 || { cat "$work/versions/$1.log" >&2; fail "makensis could not make version $1"; }
         echo "$out"
