@@ -157,7 +157,8 @@ endfunction()
 
 # captools_add_program(NAME WINDOW_LIBRARY CAPTION TEXT LANGUAGE LOCALE):
 # a program from its window library and its window/main.cpp (which loads
-# Qt's translations, common/qt_translations.h); a GUI program
+# Qt's translations and shows the window, in a frame of its own where
+# needed: common/); a GUI program
 # on Windows (no console window), with its icon and version information
 # there, installed with the others. CAPTION is its window's caption, which
 # the smoke and package tests check (CAPTOOLS_CAPTION); LANGUAGE that of its
@@ -175,7 +176,7 @@ function(captools_add_program name window_library)
         captools_add_windows_resources(${name})
     endif()
     target_link_libraries(${name}
-        PRIVATE ${window_library} captools::qt_translations captools::warnings captools::sanitizers
+        PRIVATE ${window_library} captools::desktop captools::warnings captools::sanitizers
                 captools::hardening)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

@@ -15,8 +15,9 @@ set -euo pipefail
 native=$(dpkg --print-architecture)
 
 packages=(
-    # build
-    g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins
+    # build (libwayland-dev: the windows ask a Wayland compositor whether it
+    # draws their title bars)
+    g++ cmake ninja-build pkg-config qt6-base-dev qt6-qpa-plugins libwayland-dev
     # run: Wayland sessions, metric-compatible "Arial"/"Times New Roman", and
     # Qt's own texts (context menus, buttons) in the desktop's language, which
     # the Windows packages ship too
@@ -71,7 +72,7 @@ if [ -n "$foreign" ]; then
         # the cross compiler (with its objdump, which dpkg-shlibdeps reads
         # the ARM programs with) and the ARM Qt, whose libraries' symbols
         # files give the package its dependencies
-        "g++-$triplet" "qt6-base-dev:$foreign"
+        "g++-$triplet" "qt6-base-dev:$foreign" "libwayland-dev:$foreign"
         # GoogleTest's sources, built for ARM beside the tests
         googletest:all
         # running the ARM programs and tests

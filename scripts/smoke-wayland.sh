@@ -4,8 +4,12 @@
 # own), waits for the compositor to map the program's window with the
 # expected caption and application id, then reads and drives the window
 # through the program's accessibility (accessible-steps.py), since the
-# headless compositor has no input devices. The program is ended at last.
-#   smoke-wayland.sh "EXPECTED CAPTION" APP_ID PROGRAM [STEP...]
+# headless compositor has no input devices. Weston draws no title bars, so
+# the window must bring its own frame, not Qt's (whose transparent margins
+# would show in the scene). A last step "ends" waits for the steps before it
+# to have ended the program, with status 0; without it the program is ended
+# at last.
+#   smoke-wayland.sh "EXPECTED CAPTION" APP_ID PROGRAM [STEP...] [ends]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # The runtime folder comes first, and the session bus inherits it: the
@@ -22,6 +26,11 @@ fi
 runtime=$CAPTOOLS_WAYLAND_RUNTIME
 expected=$1 app_id=$2 program=$3
 shift 3
+steps=("$@") ends=
+if [ ${#steps[@]} -gt 0 ] && [ "${steps[-1]}" = ends ]; then
+    ends=1
+    unset 'steps[-1]'
+fi
 
 weston_pid= app_pid=
 cleanup() {
@@ -60,7 +69,8 @@ app_pid=$!
 # with this title and id is in the scene, so it has mapped.
 view="top-level window '$expected' of $app_id"
 for ((tries = 0; tries < 600; tries++)); do
-    if weston-debug scene-graph 2>/dev/null | grep -F "PID $app_pid," | grep -q -F "$view"; then
+    weston-debug scene-graph >"$runtime/scene.txt" 2>/dev/null || true
+    if grep -F "PID $app_pid," "$runtime/scene.txt" | grep -q -F "$view"; then
         break
     fi
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window mapped"
@@ -68,6 +78,25 @@ for ((tries = 0; tries < 600; tries++)); do
 done
 ((tries < 600)) || fail "no window [$expected] of $app_id mapped within 60 s"
 echo "mapped: $view"
+# The view's lines follow its heading up to the next view or layer.
+frame=$(awk -v pid="PID $app_pid," 'index($0, pid) { on = 1; next }
+    on && /^\t*(View|Layer) / { exit } on' "$runtime/scene.txt")
+grep -q -F '[fully opaque]' <<<"$frame" ||
+    fail "the window has a frame with transparent margins, which is Qt's title bar:
+$frame"
 
-"$here/accessible-steps.py" "$app_pid" "$@" || fail "the window did not show what it should"
-kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+"$here/accessible-steps.py" "$app_pid" "${steps[@]}" || fail "the window did not show what it should"
+if [ -n "$ends" ]; then
+    for ((tries = 0; tries < 600; tries++)); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end within 60 s"
+    status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    echo "ended"
+else
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+fi

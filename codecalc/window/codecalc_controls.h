@@ -57,6 +57,10 @@ struct Control {
 inline constexpr QPoint kWindowPosition{94, 122};
 inline constexpr QSize kWindowSize{642, 303};
 inline constexpr Font kWindowFont{Face::SansSerif, 11, false};
+// The buttons of the window's own title bar, where it brings one (Wayland
+// without the compositor's title bars).
+inline constexpr char kMinimizeName[] = "Minimizar";
+inline constexpr char kCloseName[] = "Cerrar";
 
 // The families that stand for a face: the designed one and close metric
 // matches, so the texts still fit their controls. "MS Sans Serif" is a

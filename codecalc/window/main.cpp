@@ -1,6 +1,8 @@
 // Start-up: the application object, the one window, the event loop. The
 // program ends when the window closes.
+#include "codecalc_controls.h"
 #include "form1.h"
+#include "own_frame.h"
 #include "qt_translations.h"
 
 #include <QApplication>
@@ -19,6 +21,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.captools.codecalc"));
 
     codecalc::Form1 form;
-    form.show();
+    const auto frame = captools::ShowWindow(
+        form, {.minimize = QString::fromUtf8(codecalc::controls::kMinimizeName),
+               .close = QString::fromUtf8(codecalc::controls::kCloseName)});
     return QApplication::exec();
 }

@@ -1,9 +1,9 @@
 #include "form1.h"
 
 #include "accessible.h"
-#include "unitcalc_controls.h"
 #include "conversion.h"
 #include "site_settings.h"
+#include "unitcalc_controls.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -504,8 +504,8 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
 
 void Form1::changeEvent(QEvent* event) {
     // The window cannot be maximized: its size is fixed and its title bar has
-    // no maximize button. Qt's own title bar on Wayland draws one all the
-    // same, so a maximize asked for there is undone.
+    // no maximize button. A desktop's shortcut may still ask for it, so a
+    // maximize is undone. (Inside its own frame, the frame does this.)
     if (event->type() == QEvent::WindowStateChange && isMaximized()) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
     }

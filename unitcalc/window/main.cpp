@@ -1,8 +1,11 @@
 // Start-up: one window, the event loop, and the end when the window closes.
 #include "form1.h"
+#include "own_frame.h"
 #include "qt_translations.h"
+#include "unitcalc_controls.h"
 
 #include <QApplication>
+#include <QString>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -13,6 +16,10 @@ int main(int argc, char** argv) {
     // Ties the window to its installed desktop entry (icon and name on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.captools.unitcalc"));
     unitcalc::Form1 form;
-    form.show();
+    const auto text = [](std::string_view name) {
+        return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    };
+    const auto frame = captools::ShowWindow(
+        form, {.minimize = text(unitcalc::kMinimizeName), .close = text(unitcalc::kCloseName)});
     return QApplication::exec();
 }

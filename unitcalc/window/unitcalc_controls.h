@@ -86,6 +86,11 @@ inline constexpr std::array<std::string_view, 4> kFontFamilies = {
     "Microsoft Sans Serif", "MS Sans Serif", "Liberation Sans", "Arial"};
 inline constexpr double kFontPoints = 8.25;
 
+// The buttons of the window's own title bar, where it brings one (Wayland
+// without the compositor's title bars).
+inline constexpr std::string_view kMinimizeName = "Minimize";
+inline constexpr std::string_view kCloseName = "Close";
+
 enum class ControlKind {
     Window, // Form1, the top-level window; its box is the client area
     Frame,  // a group frame
