@@ -90,7 +90,11 @@ function(captools_add_smoke_test program)
         add_test(NAME ${program}_wayland
             COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-wayland.sh "${caption}"
                     ${captools_id_prefix}.${program} $<TARGET_FILE:${program}> ${arg_WAYLAND_STEPS})
-        set_tests_properties(${program}_wayland PROPERTIES LABELS "smoke;wayland")
+        # The program ends by its own close button, so a sanitized build
+        # reports what Qt's Wayland platform keeps to the end; only full
+        # stacks name that library, as its suppression needs.
+        set_tests_properties(${program}_wayland PROPERTIES LABELS "smoke;wayland"
+            ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
     endif()
 endfunction()
 
