@@ -731,7 +731,7 @@ void Form1Test::periodEntersAsTheLocalesSeparator() {
     QCOMPARE(output(0)->text(), firstRow);
 }
 
-// Qt's own title bar on Wayland offers a maximize button regardless.
+// A desktop's shortcut may ask for a maximize all the same.
 void Form1Test::maximizingIsUndone() {
     form_->setWindowState(Qt::WindowMaximized);
     QTRY_VERIFY(!form_->isMaximized());
