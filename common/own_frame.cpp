@@ -61,12 +61,13 @@ bool CompositorDrawsTitleBars() {
 }
 #endif
 
-// The title bar reads as one, under its window's caption; the frame, a
-// plain widget to Qt, as a window.
+// The title bar reads as a bar of buttons under its window's caption (Qt
+// gives AT-SPI its title bar role as "text"); the frame, a plain widget to
+// Qt, as a window.
 class AccessibleTitleBar : public QAccessibleWidget {
 public:
     explicit AccessibleTitleBar(TitleBar* bar)
-        : QAccessibleWidget(bar, QAccessible::TitleBar) {}
+        : QAccessibleWidget(bar, QAccessible::ToolBar) {}
 
     [[nodiscard]] QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) {
@@ -198,6 +199,11 @@ OwnFrame::OwnFrame(QWidget& window, const TitleBarNames& names)
     QWidget* const focus = window.focusWidget();
     const QPoint place = window.pos();
     window.setParent(this, Qt::Widget);
+    // Screen readers read the frame as the window; what was read of the
+    // window as a top-level one is read again, as the frame's content.
+    if (QAccessibleInterface* const read = QAccessible::queryAccessibleInterface(&window)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(read));
+    }
     // As a child it no longer paints its own background.
     window.setAutoFillBackground(true);
     window.move(kBorder, kBorder + TitleBar::kHeight);

@@ -215,7 +215,9 @@ private:
 // The window is read as a window (a frame to AT-SPI) named by its caption,
 // not as a plain client area; the unit list as above.
 QAccessibleInterface* AccessibleFor(const QString& /*className*/, QObject* object) {
-    if (auto* form = qobject_cast<Form1*>(object)) {
+    // Only as a top-level window: inside a frame of its own (Wayland), the
+    // frame is the window.
+    if (auto* form = qobject_cast<Form1*>(object); form != nullptr && form->isWindow()) {
         return new QAccessibleWidget(form, QAccessible::Window);
     }
     if (auto* list = dynamic_cast<UnitList*>(object)) {

@@ -6,6 +6,7 @@
 #include "own_frame.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,6 +58,14 @@ protected:
     }
 };
 
+// As the programs read their windows: a window only while top-level.
+QAccessibleInterface* ReadAsWindow(const QString& /*className*/, QObject* object) {
+    if (auto* window = dynamic_cast<Window*>(object); window != nullptr && window->isWindow()) {
+        return new QAccessibleWidget(window, QAccessible::Window);
+    }
+    return nullptr;
+}
+
 QToolButton* Button(const captools::OwnFrame& frame, const QString& name) {
     for (QToolButton* button : frame.findChildren<QToolButton*>()) {
         if (button->accessibleName() == name) {
@@ -75,6 +84,7 @@ private slots:
     void takesTheWindowIn_data();
     void takesTheWindowIn();
     void titleBarHasMinimizeAndCloseOnly();
+    void windowReadsAsTheFramesContent();
     void closingAsksTheWindow_data();
     void closingAsksTheWindow();
     void windowClosingItselfClosesTheFrame();
@@ -135,14 +145,27 @@ void OwnFrameTest::titleBarHasMinimizeAndCloseOnly() {
         QCOMPARE(read->role(), QAccessible::Button);
         QCOMPARE(read->text(QAccessible::Name), name);
     }
-    // A screen reader reads a window with a title bar, both under the caption.
+    // A screen reader reads a window with a bar of buttons, both under the
+    // caption.
     QAccessibleInterface* const frameRead = QAccessible::queryAccessibleInterface(&frame);
     QCOMPARE(frameRead->role(), QAccessible::Window);
     QCOMPARE(frameRead->text(QAccessible::Name), QStringLiteral("Faradix 1.0"));
     QAccessibleInterface* const barRead =
         QAccessible::queryAccessibleInterface(frame.findChild<captools::TitleBar*>());
-    QCOMPARE(barRead->role(), QAccessible::TitleBar);
+    QCOMPARE(barRead->role(), QAccessible::ToolBar);
     QCOMPARE(barRead->text(QAccessible::Name), QStringLiteral("Faradix 1.0"));
+}
+
+void OwnFrameTest::windowReadsAsTheFramesContent() {
+    QAccessible::installFactory(ReadAsWindow);
+    Window window(true);
+    // Read once as a top-level window, as a screen reader may before it shows.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
+    captools::OwnFrame frame(window, kNames);
+    QAccessibleInterface* const read = QAccessible::queryAccessibleInterface(&window);
+    QAccessible::removeFactory(ReadAsWindow);
+    QVERIFY(read->role() != QAccessible::Window);
+    QCOMPARE(read->parent()->object(), &frame);
 }
 
 void OwnFrameTest::closingAsksTheWindow_data() {
