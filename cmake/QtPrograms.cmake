@@ -66,14 +66,16 @@ function(captools_add_scaled_window_test test scale)
     endif()
 endfunction()
 
-# captools_add_smoke_test(PROGRAM [WAYLAND_STEPS STEP...]): on Linux, starts
-# the built program in a real window and checks the caption that
-# captools_add_program gave it; in a native build also on a headless Wayland
-# compositor (PROGRAM_wayland, label wayland), where the window must map with
-# that caption and its desktop id, then pass the STEPs of
-# scripts/accessible-steps.py, read and driven through its accessibility.
+# captools_add_smoke_test(PROGRAM [WAYLAND_STEPS STEP...] [SWAY_STEPS STEP...]):
+# on Linux, starts the built program in a real window and checks the caption
+# that captools_add_program gave it; in a native build also on headless
+# Wayland compositors (label wayland), where the window must map with that
+# caption and its desktop id, then pass the STEPs of
+# scripts/accessible-steps.py, read and driven through its accessibility:
+# on weston, which leaves title bars to the programs (PROGRAM_wayland), and
+# on sway, which draws them (PROGRAM_sway).
 function(captools_add_smoke_test program)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "WAYLAND_STEPS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "WAYLAND_STEPS;SWAY_STEPS")
     get_property(caption TARGET ${program} PROPERTY CAPTOOLS_CAPTION)
     # The smoke script drives an X server's windows of Linux programs, those
     # of another processor through the emulator that runs the tests; on
@@ -95,6 +97,10 @@ function(captools_add_smoke_test program)
         # stacks name that library, as its suppression needs.
         set_tests_properties(${program}_wayland PROPERTIES LABELS "smoke;wayland"
             ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
+        add_test(NAME ${program}_sway
+            COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/smoke-wayland.sh --sway "${caption}"
+                    ${captools_id_prefix}.${program} $<TARGET_FILE:${program}> ${arg_SWAY_STEPS})
+        set_tests_properties(${program}_sway PROPERTIES LABELS "smoke;wayland")
     endif()
 endfunction()
 

@@ -7,6 +7,8 @@ come true.
                                     starting it (before the program starts)
     accessible-steps.py PID STEP...
   shows:NAME        a control named NAME is showing (a label's name is its text)
+  lacks:NAME        no control named NAME is showing (after a step that waited
+                    for the window to be built)
   holds:NAME=TEXT   the text field named NAME holds exactly TEXT
   type:NAME=TEXT    sets the text field named NAME to TEXT, as a paste would
   press:NAME        presses the button named NAME
@@ -51,6 +53,8 @@ def attempt(app, step):
     kind, _, argument = step.partition(":")
     name, _, value = argument.partition("=")
     node = find(app, name, ROLES.get(kind, ()))
+    if kind == "lacks":
+        return node is None
     if node is None:
         return False
     if kind == "shows":

@@ -29,10 +29,12 @@ if [ "${1:-}" != run ]; then
         libgtest-dev libbenchmark-dev
         # window smoke tests and screenshots under a virtual X server
         xvfb xauth x11-utils xdotool imagemagick python3
-        # the Wayland smoke tests: a headless compositor (whose scene graph
-        # tells that a window mapped), and the programs' texts read and their
-        # controls driven through accessibility on a private session bus
-        weston dbus-daemon at-spi2-core python3-pyatspi:all
+        # the Wayland smoke tests: headless compositors, one that leaves
+        # title bars to the programs (weston, whose scene graph tells that a
+        # window mapped) and one that draws them (sway), and the programs'
+        # texts read and their controls driven through accessibility on a
+        # private session bus
+        weston sway dbus-daemon at-spi2-core python3-pyatspi:all
         # fuzzing and sanitizers
         clang libclang-rt-14-dev
         # install and packaging checks (python3, above, also finishes the
