@@ -12,7 +12,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
-#include <algorithm>
 
 #ifndef Q_OS_WIN
 #include <cstring>

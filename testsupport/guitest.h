@@ -125,10 +125,25 @@ template <typename... Values> void AddRow(const char* name, const Values&... val
     (QTest::newRow(name) << ... << values);
 }
 
-inline void PrepareGuiTestEnvironment() {
+// Qt on the offscreen platform, unless the caller chose one.
+inline void UseOffscreenUnlessChosen() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+}
+
+// A test program's own first argument (argc is at least 2), taken out of
+// argv so that Qt Test reads only its own options.
+inline QString TakeFirstArgument(int& argc, char**& argv) {
+    const QString first = QString::fromUtf8(argv[1]);
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+    return first;
+}
+
+inline void PrepareGuiTestEnvironment() {
+    UseOffscreenUnlessChosen();
     // The system locale decides the decimal separator; pin it so results do
     // not depend on the machine. Tests that need another separator pass it in.
     qputenv("LC_ALL", "C.UTF-8");

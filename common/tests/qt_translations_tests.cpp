@@ -96,13 +96,8 @@ int main(int argc, char** argv) {
         qCritical("usage: qt_translations_tests en|es [Qt Test options]");
         return 2;
     }
-    const QString language = QString::fromLatin1(argv[1]);
-    argv[1] = argv[0];
-    --argc;
-    ++argv;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    const QString language = testsupport::TakeFirstArgument(argc, argv);
+    testsupport::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     const bool installed = captools::InstallQtTranslations(app);
     QtTranslationsTest test(language, installed);

@@ -3,13 +3,13 @@
 // separator in): "2", ".", "5" typed into the first box. Run once per locale
 // (CMakeLists.txt) and told the first row's text expected there.
 #include "form1.h"
+#include "guitest.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QString>
 #include <QtTest>
-#include <cstdio>
 #include <utility>
 
 class SystemLocaleTest : public QObject {
@@ -40,16 +40,11 @@ private:
 // system_locale_tests FIRST_ROW [QT TEST OPTIONS...]
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs("usage: system_locale_tests FIRST_ROW [Qt Test options]\n", stderr);
+        qCritical("usage: system_locale_tests FIRST_ROW [Qt Test options]");
         return 2;
     }
-    const QString firstRow = QString::fromUtf8(argv[1]);
-    argv[1] = argv[0];
-    --argc;
-    ++argv;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    const QString firstRow = testsupport::TakeFirstArgument(argc, argv);
+    testsupport::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     SystemLocaleTest test(firstRow);
     return QTest::qExec(&test, argc, argv);

@@ -16,10 +16,8 @@ int main(int argc, char** argv) {
     // Ties the window to its installed desktop entry (icon and name on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.captools.unitcalc"));
     unitcalc::Form1 form;
-    const auto text = [](std::string_view name) {
-        return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    };
-    const auto frame = captools::ShowWindow(
-        form, {.minimize = text(unitcalc::kMinimizeName), .close = text(unitcalc::kCloseName)});
+    const auto frame =
+        captools::ShowWindow(form, {.minimize = QString::fromUtf8(unitcalc::kMinimizeName),
+                                    .close = QString::fromUtf8(unitcalc::kCloseName)});
     return QApplication::exec();
 }

@@ -88,8 +88,8 @@ inline constexpr double kFontPoints = 8.25;
 
 // The buttons of the window's own title bar, where it brings one (Wayland
 // without the compositor's title bars).
-inline constexpr std::string_view kMinimizeName = "Minimize";
-inline constexpr std::string_view kCloseName = "Close";
+inline constexpr char kMinimizeName[] = "Minimize";
+inline constexpr char kCloseName[] = "Close";
 
 enum class ControlKind {
     Window, // Form1, the top-level window; its box is the client area
