@@ -125,13 +125,26 @@ for ((tries = 0; tries < 600; tries++)); do
 done
 ((tries < 600)) || fail "no window [$expected] of $app_id mapped within 60 s"
 echo "mapped: top-level window '$expected' of $app_id"
-if [ "$compositor" = weston ]; then
-    grep -q -F '[fully opaque]' <<<"$frame" ||
+# The title bar is settled after the window maps (with sway the program asks
+# for one after its first frame), so the frame is read until it is right.
+framed() {
+    if [ "$compositor" = weston ]; then
+        grep -q -F '[fully opaque]' <<<"$frame"
+    else
+        grep -q '^border: normal, title bar height: [1-9]' <<<"$frame"
+    fi
+}
+for ((tries = 0; tries < 600; tries++)); do
+    framed && break
+    sleep 0.1
+    frame=$(mapped) || frame="(the window is gone)"
+done
+if ! framed; then
+    if [ "$compositor" = weston ]; then
         fail "the window has a frame with transparent margins, which is Qt's title bar:
 $frame"
-else
-    grep -q '^border: normal, title bar height: [1-9]' <<<"$frame" ||
-        fail "sway draws no title bar for the window: $frame"
+    fi
+    fail "sway draws no title bar for the window: $frame"
 fi
 
 "$here/accessible-steps.py" "$app_pid" "${steps[@]}" || fail "the window did not show what it should"
